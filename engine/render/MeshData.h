@@ -2,11 +2,10 @@
 // A mesh held on the CPU: what meshing tools produce, what the renderer uploads and what colliders
 // are built from.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -16,7 +16,7 @@ struct Sprite {
     std::string texture;  // resource name of the texture
     int textureWidth = 0; // size of the whole texture in pixels
     int textureHeight = 0;
-    PixelRect rect;       // the picture's area, y measured from the texture's bottom edge
+    PixelRect rect; // the picture's area, y measured from the texture's bottom edge
 };
 
 } // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The OpenGL 3.3 forward renderer: one directional light, ambient light, linear distance fog and a
+// sky-coloured clear, drawing into a Window.
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Window.h"
+
+#include <memory>
+
+namespace engine {
+
+class GlRenderer final : public Renderer {
+public:
+    // None (and an error in the log) when the shaders cannot be built. `window` must outlive it.
+    static std::unique_ptr<GlRenderer> Create(Window& window);
+    ~GlRenderer() override;
+
+    bool IsHeadless() const override { return false; }
+    glm::ivec2 FramebufferSize() const override { return m_window.DrawableSize(); }
+    std::optional<Image> ReadPixels() override;
+    Window& GetWindow() { return m_window; }
+
+protected:
+    void OnBeginFrame() override;
+    void OnBeginView(const RenderView& view) override;
+    void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
+                       const glm::mat4& model) override;
+    void OnPresent() override;
+
+private:
+    explicit GlRenderer(Window& window) : m_window(window) {}
+    bool Upload(const Mesh& mesh);
+    void Bind(const Texture& texture);
+
+    Window& m_window;
+    std::unique_ptr<Shader> m_shader;
+    struct Locations {
+        int model = -1, viewProj = -1, normalMatrix = -1, mainTex = -1, color = -1, vertexColors = -1,
+            lit = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1, fogColor = -1,
+            fogStart = -1, fogEnd = -1;
+    } m_loc;
+    bool m_cullEnabled = true;
+    bool m_blendEnabled = false;
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Simple shapes as MeshData: boxes, quads and spheres with normals, uv and optional vertex colours.
+// Front triangles wind counter-clockwise as seen on screen from outside; in this left-handed world
+// (+X right, +Y up, +Z forward) that means cross(b - a, c - a) points into the surface.
+
+#include "engine/render/MeshData.h"
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+class MeshFactory {
+public:
+    // An axis-aligned box of `size` centred on the origin.
+    static MeshData Box(const glm::vec3& size = glm::vec3(1.0f), const glm::vec4& color = glm::vec4(1.0f));
+    // Adds a box (24 vertices, 12 triangles) to `mesh` in sub-mesh `submesh` (created if missing).
+    static void AppendBox(MeshData& mesh, const glm::vec3& center, const glm::vec3& size,
+                          const glm::vec4& color = glm::vec4(1.0f), std::size_t submesh = 0);
+    // A quad in the XY plane centred on the origin, facing -Z (towards a camera that looks along +Z).
+    static MeshData Quad(float width = 1.0f, float height = 1.0f, const glm::vec4& color = glm::vec4(1.0f));
+    // A UV sphere; segment counts are clamped to at least 3 around and 2 from pole to pole.
+    static MeshData Sphere(float radius = 0.5f, int longitudeSegments = 24, int latitudeSegments = 16,
+                           const glm::vec4& color = glm::vec4(1.0f));
+    // Adds one quad facing `normal`; `up` is the quad's vertical on screen as seen from the front.
+    static void AppendQuad(MeshData& mesh, const glm::vec3& center, const glm::vec3& normal,
+                           const glm::vec3& up, float width, float height, const glm::vec4& color,
+                           std::size_t submesh = 0);
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// What draws a frame. The GL renderer puts pixels on the window; the null renderer walks the same
+// calls and counts the same figures without touching a GPU (headless runs, tests, benchmarks).
+//
+// A frame: BeginFrame, then for each camera BeginView and Draw for each visible item, then Present.
+// Screenshots read the frame drawn so far, so take them before Present.
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderView.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace engine {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual bool IsHeadless() const = 0;
+    virtual glm::ivec2 FramebufferSize() const = 0;
+
+    void BeginFrame();
+    void BeginView(const RenderView& view);
+    void Draw(const DrawItem& item);
+    void CountCulled(std::size_t renderers = 1) { m_current.renderersCulled += renderers; }
+    void Present();
+
+    // The pixels of the frame drawn so far, top row first; none when there are none (headless).
+    virtual std::optional<Image> ReadPixels() = 0;
+    // Writes ReadPixels() as a PNG; false (and a warning) when there is nothing to write or it fails.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    const RenderStats& CurrentFrameStats() const { return m_current; }
+    const RenderStats& LastFrameStats() const { return m_last; } // the last presented frame
+    std::uint64_t FramesPresented() const { return m_frames; }
+
+protected:
+    virtual void OnBeginFrame() {}
+    virtual void OnBeginView(const RenderView& view) = 0;
+    virtual void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
+                               const glm::mat4& model) = 0;
+    virtual void OnPresent() = 0;
+
+private:
+    RenderStats m_current;
+    RenderStats m_last;
+    std::uint64_t m_frames = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,169 @@
+// Draws real frames into a window (under Xvfb in the test run) and checks the pixels.
+#include "engine/render/GlRenderer.h"
+
+#include "engine/render/MeshFactory.h"
+#include "engine/render/ScreenshotOnFrame.h"
+
+#include <filesystem>
+#include <glm/ext/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr glm::vec4 kSky{0.4f, 0.6f, 0.9f, 1.0f};
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window = Window::Create({.title = "render test", .width = 320, .height = 240, .resizable = false});
+        if (window)
+            renderer = GlRenderer::Create(*window);
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(renderer) << "no GL 3.3 window could be opened"; }
+
+    static RenderView View() {
+        RenderView v;
+        v.camera.position = {0, 0, -5};
+        v.camera.fieldOfView = 60.0f;
+        v.camera.screenSize = renderer->FramebufferSize();
+        v.clearColor = kSky;
+        return v;
+    }
+    static glm::ivec2 PixelOf(const RenderView& v, glm::vec3 world) {
+        const glm::vec3 s = v.camera.WorldToScreenPoint(world);
+        // Screen points count from the bottom; image rows from the top.
+        return {static_cast<int>(s.x), v.camera.screenSize.y - 1 - static_cast<int>(s.y)};
+    }
+
+    static inline std::unique_ptr<Window> window;
+    static inline std::unique_ptr<GlRenderer> renderer;
+};
+
+bool IsSky(glm::u8vec4 p) {
+    return std::abs(p.r - 102) <= 2 && std::abs(p.g - 153) <= 2 && std::abs(p.b - 230) <= 2;
+}
+int Dominant(glm::u8vec4 p) {
+    if (p.r > p.g + 40 && p.r > p.b + 40)
+        return 0;
+    if (p.g > p.r + 40 && p.g > p.b + 40)
+        return 1;
+    if (p.b > p.r + 40 && p.b > p.g + 40)
+        return 2;
+    return -1;
+}
+
+TEST_F(GlRendererTest, ScreenshotShowsSkyAndColouredBoxesWhereTheyStand) {
+    const Mesh box(MeshFactory::Box());
+    const std::vector<std::shared_ptr<Material>> red{Material::Create({0.9f, 0.1f, 0.1f, 1})};
+    const std::vector<std::shared_ptr<Material>> green{Material::Create({0.1f, 0.9f, 0.1f, 1})};
+    const std::vector<std::shared_ptr<Material>> blue{Material::Create({0.1f, 0.1f, 0.9f, 1})};
+    const glm::vec3 left{-1.8f, 0, 0}, middle{0, 0, 0}, right{1.8f, 0, 0};
+    const auto at = [](glm::vec3 p, glm::vec3 s = glm::vec3(1)) {
+        return glm::scale(glm::translate(glm::mat4(1), p), s);
+    };
+
+    RenderView view = View();
+    view.lighting.lightDirection = {0, 0, 1}; // straight from the camera: faces keep their hue
+    const auto path = std::filesystem::temp_directory_path() / "quarrion-render-test" / "boxes.png";
+    std::filesystem::remove(path);
+    ScreenshotOnFrame shot(path, 2);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->BeginFrame();
+        renderer->BeginView(view);
+        renderer->Draw({&box, red, at(left)});
+        // Mirrored on x: must still show its outside.
+        renderer->Draw({&box, green, at(middle, {-1, 1, 1})});
+        renderer->Draw({&box, blue, at(right)});
+        // Behind the green box: hidden by the depth test.
+        renderer->Draw({&box, red, at(middle + glm::vec3(0, 0, 3), glm::vec3(0.8f))});
+        shot.OnFrameDrawn(*renderer);
+        renderer->Present();
+    }
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 4u);
+    EXPECT_EQ(renderer->LastFrameStats().triangles, 48u);
+    ASSERT_TRUE(shot.Done());
+    ASSERT_TRUE(shot.Succeeded());
+    EXPECT_EQ(shot.FramesSeen(), 2u);
+
+    const auto img = Image::Load(path);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(glm::ivec2(img->Width(), img->Height()), renderer->FramebufferSize());
+    EXPECT_TRUE(IsSky(img->At(2, 2)));
+    EXPECT_TRUE(IsSky(img->At(img->Width() / 2, img->Height() - 3)));
+    const glm::ivec2 l = PixelOf(view, left), m = PixelOf(view, middle), r = PixelOf(view, right);
+    EXPECT_LT(l.x, m.x);
+    EXPECT_LT(m.x, r.x);
+    EXPECT_EQ(Dominant(img->At(l.x, l.y)), 0) << "red box on the left";
+    EXPECT_EQ(Dominant(img->At(m.x, m.y)), 1) << "green box in the middle, in front of the red one";
+    EXPECT_EQ(Dominant(img->At(r.x, r.y)), 2) << "blue box on the right";
+}
+
+TEST_F(GlRendererTest, TexturesAreUprightAndAtlasesStaySharp) {
+    // 2x2 picture: top row red, green; bottom row blue, white.
+    auto tex = Texture::FromPixels(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
+                                   {TextureFilter::Nearest, TextureWrap::Clamp, false});
+    ASSERT_TRUE(tex);
+    auto mat = Material::Create(glm::vec4(1), tex);
+    mat->lit = false;
+    const std::vector<std::shared_ptr<Material>> mats{mat};
+    const Mesh quad(MeshFactory::Quad(4, 4)); // faces the camera, which looks along +Z
+    RenderView view = View();
+
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&quad, mats, glm::mat4(1)});
+    const auto img = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(img);
+    auto px = [&](glm::vec3 p) {
+        const glm::ivec2 q = PixelOf(view, p);
+        return img->At(q.x, q.y);
+    };
+    EXPECT_EQ(px({-1, 1, 0}), glm::u8vec4(255, 0, 0, 255)) << "top-left";
+    EXPECT_EQ(px({1, 1, 0}), glm::u8vec4(0, 255, 0, 255)) << "top-right";
+    EXPECT_EQ(px({-1, -1, 0}), glm::u8vec4(0, 0, 255, 255)) << "bottom-left";
+    EXPECT_EQ(px({1, -1, 0}), glm::u8vec4(255, 255, 255, 255)) << "bottom-right";
+
+    // Editing the pixels reaches the GPU on the next draw.
+    tex->EditImage().Set(0, 0, {255, 255, 0, 255});
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&quad, mats, glm::mat4(1)});
+    const auto again = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(again);
+    const glm::ivec2 q = PixelOf(view, {-1, 1, 0});
+    EXPECT_EQ(again->At(q.x, q.y), glm::u8vec4(255, 255, 0, 255));
+}
+
+TEST_F(GlRendererTest, FogFadesDistantThingsIntoTheSky) {
+    const Mesh box(MeshFactory::Box());
+    auto mat = Material::Create({1, 0, 0, 1});
+    mat->lit = false;
+    const std::vector<std::shared_ptr<Material>> mats{mat};
+    RenderView view = View();
+    view.lighting.fog = true;
+    view.lighting.fogColor = glm::vec3(kSky);
+    view.lighting.fogStart = 2.0f;
+    view.lighting.fogEnd = 20.0f;
+    const glm::vec3 near{-1.5f, 0, 0}, far{6, 0, 40};
+
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&box, mats, glm::translate(glm::mat4(1), near)});
+    renderer->Draw({&box, mats, glm::scale(glm::translate(glm::mat4(1), far), glm::vec3(6))});
+    const auto img = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(img);
+    const glm::ivec2 n = PixelOf(view, near), f = PixelOf(view, far);
+    EXPECT_EQ(Dominant(img->At(n.x, n.y)), 0);
+    EXPECT_TRUE(IsSky(img->At(f.x, f.y))) << "past the fog's end only the fog colour shows";
+}
+
+} // namespace
+} // namespace engine
