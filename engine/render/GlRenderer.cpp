@@ -94,7 +94,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // Front triangles wind counter-clockwise about their outward normal; the view mirrors depth
+    // (+Z forward becomes GL's -Z), so on screen they run clockwise.
+    glFrontFace(GL_CW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     return r;
 }
@@ -245,7 +247,7 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
 
     // A mirroring model matrix turns the winding inside out.
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    glFrontFace(mirrored ? GL_CW : GL_CCW);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
     const bool cull = !material.doubleSided;
     if (cull != m_cullEnabled) {
         cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);

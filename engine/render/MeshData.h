@@ -17,7 +17,8 @@ struct MeshData {
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> colors; // optional per-vertex tint; empty means white
-    // Triangle indices of each sub-mesh (three per triangle, counter-clockwise seen from the front).
+    // Triangle indices of each sub-mesh (three per triangle, counter-clockwise seen from the front:
+    // cross(b - a, c - a) points out of the front face; back faces are culled).
     std::vector<std::vector<std::uint32_t>> submeshes{{}};
 
     std::size_t VertexCount() const { return positions.size(); }

@@ -39,7 +39,7 @@ void MeshFactory::AppendQuad(MeshData& mesh, const glm::vec3& center, const glm:
     if (mesh.submeshes.size() <= submesh)
         mesh.submeshes.resize(submesh + 1);
     const auto b = static_cast<std::uint32_t>(base);
-    mesh.submeshes[submesh].insert(mesh.submeshes[submesh].end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    mesh.submeshes[submesh].insert(mesh.submeshes[submesh].end(), {b, b + 2, b + 1, b, b + 3, b + 2});
 }
 
 void MeshFactory::AppendBox(MeshData& mesh, const glm::vec3& c, const glm::vec3& size, const glm::vec4& color,
@@ -94,8 +94,8 @@ MeshData MeshFactory::Sphere(float radius, int longitudeSegments, int latitudeSe
         const glm::vec3 cr = glm::cross(pb - pa, pc - pa);
         if (glm::dot(cr, cr) < 1e-12f * radius * radius * radius * radius)
             return; // the collapsed triangles at the poles
-        // Front faces have cross(b - a, c - a) pointing inwards (see the header).
-        if (glm::dot(cr, pa + pb + pc) > 0.0f)
+        // Front faces have cross(b - a, c - a) pointing outwards (see the header).
+        if (glm::dot(cr, pa + pb + pc) < 0.0f)
             std::swap(b, c);
         idx.insert(idx.end(), {a, b, c});
     };

@@ -1,7 +1,8 @@
 #pragma once
 // Simple shapes as MeshData: boxes, quads and spheres with normals, uv and optional vertex colours.
-// Front triangles wind counter-clockwise as seen on screen from outside; in this left-handed world
-// (+X right, +Y up, +Z forward) that means cross(b - a, c - a) points into the surface.
+// Front triangles wind counter-clockwise about the outward normal: cross(b - a, c - a) points out of
+// the surface (as the block meshes do). Seen on screen in these left-handed axes (+X right, +Y up,
+// +Z forward) a front triangle therefore runs clockwise.
 
 #include "engine/render/MeshData.h"
 

@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-// Every front triangle must wind counter-clockwise on screen seen from outside, which in these
-// left-handed axes puts cross(b - a, c - a) against the outward normal; the stored normals point out.
+// Every front triangle winds counter-clockwise about its outward normal (cross(b - a, c - a) points
+// out, as in the block meshes) and the stored normals point out.
 void ExpectOutwardFacing(const MeshData& m, glm::vec3 centre) {
     ASSERT_EQ(m.normals.size(), m.positions.size());
     ASSERT_EQ(m.uv.size(), m.positions.size());
@@ -17,7 +17,7 @@ void ExpectOutwardFacing(const MeshData& m, glm::vec3 centre) {
         for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
             const glm::vec3 a = m.positions[sub[i]], b = m.positions[sub[i + 1]], c = m.positions[sub[i + 2]];
             const glm::vec3 outward = (a + b + c) / 3.0f - centre;
-            EXPECT_LT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f) << "triangle " << i / 3;
+            EXPECT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f) << "triangle " << i / 3;
             EXPECT_GT(glm::dot(m.normals[sub[i]], outward), 0.0f) << "normal of triangle " << i / 3;
         }
 }
