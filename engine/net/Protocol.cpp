@@ -1,0 +1,377 @@
+#include "engine/net/Protocol.h"
+
+#include "engine/net/ByteReader.h"
+#include "engine/net/ByteWriter.h"
+
+namespace engine::net::protocol {
+namespace {
+
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+enum class PropertyTag : std::uint8_t { Int = 0, Float = 1, String = 2, Bool = 3 };
+
+void WriteProperties(ByteWriter& w, const SessionProperties& props) {
+    w.U32(static_cast<std::uint32_t>(props.size()));
+    for (const auto& [key, value] : props) {
+        w.String(key);
+        std::visit(Overloaded{
+                       [&](std::int32_t v) {
+                           w.U8(static_cast<std::uint8_t>(PropertyTag::Int));
+                           w.I32(v);
+                       },
+                       [&](float v) {
+                           w.U8(static_cast<std::uint8_t>(PropertyTag::Float));
+                           w.F32(v);
+                       },
+                       [&](const std::string& v) {
+                           w.U8(static_cast<std::uint8_t>(PropertyTag::String));
+                           w.String(v);
+                       },
+                       [&](bool v) {
+                           w.U8(static_cast<std::uint8_t>(PropertyTag::Bool));
+                           w.Bool(v);
+                       },
+                   },
+                   value);
+    }
+}
+
+SessionProperties ReadProperties(ByteReader& r) {
+    SessionProperties props;
+    // smallest entry: empty key (4) + tag (1) + bool (1)
+    std::uint32_t n = r.Count(limits::kMaxProperties, 6);
+    for (std::uint32_t i = 0; i < n && r.Ok(); ++i) {
+        std::string key = r.String(limits::kMaxPropertyKey);
+        PropertyValue value;
+        switch (static_cast<PropertyTag>(r.U8())) {
+        case PropertyTag::Int:
+            value = r.I32();
+            break;
+        case PropertyTag::Float:
+            value = r.FiniteF32();
+            break;
+        case PropertyTag::String:
+            value = r.String(limits::kMaxPropertyString);
+            break;
+        case PropertyTag::Bool:
+            value = r.Bool();
+            break;
+        default:
+            r.Fail();
+            break;
+        }
+        if (!r.Ok())
+            break;
+        if (!props.emplace(std::move(key), std::move(value)).second)
+            r.Fail(); // a key twice
+    }
+    return props;
+}
+
+void WritePose(ByteWriter& w, const Pose& p) {
+    w.Vec3(p.position);
+    w.Quat(p.rotation);
+}
+
+Pose ReadPose(ByteReader& r) {
+    Pose p;
+    p.position = r.Vec3();
+    p.rotation = r.Quat();
+    return p;
+}
+
+void WriteRecord(ByteWriter& w, const SpawnRecord& rec) {
+    w.U32(rec.objectId);
+    w.String(rec.templateName);
+    WritePose(w, rec.pose);
+    w.I32(rec.inputAuthority);
+    w.Bytes(rec.payload);
+}
+
+SpawnRecord ReadRecord(ByteReader& r) {
+    SpawnRecord rec;
+    rec.objectId = r.U32();
+    rec.templateName = r.String(limits::kMaxTemplateName);
+    rec.pose = ReadPose(r);
+    rec.inputAuthority = r.I32();
+    rec.payload = r.Bytes(limits::kMaxPayload);
+    return rec;
+}
+
+void WriteTransform(ByteWriter& w, const TransformState& t) {
+    w.U32(t.objectId);
+    w.U32(t.tick);
+    WritePose(w, t.pose);
+}
+
+TransformState ReadTransform(ByteReader& r) {
+    TransformState t;
+    t.objectId = r.U32();
+    t.tick = r.U32();
+    t.pose = ReadPose(r);
+    return t;
+}
+
+void Type(ByteWriter& w, MessageType t) {
+    w.U8(static_cast<std::uint8_t>(t));
+}
+
+RpcTargetKind ReadTarget(ByteReader& r) {
+    std::uint8_t t = r.U8();
+    if (t > static_cast<std::uint8_t>(RpcTargetKind::Player))
+        r.Fail();
+    return static_cast<RpcTargetKind>(t);
+}
+
+template <class T> std::optional<T> Finish(ByteReader& r, T value) {
+    if (!r.AtEnd())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeClient(const ClientMessage& message) {
+    ByteWriter w(64);
+    std::visit(Overloaded{
+                   [&](const Hello& m) {
+                       Type(w, MessageType::Hello);
+                       w.U32(m.magic);
+                       w.U16(m.version);
+                   },
+                   [&](const JoinOrCreate& m) {
+                       Type(w, MessageType::JoinOrCreate);
+                       w.String(m.sessionName);
+                       WriteProperties(w, m.properties);
+                       w.U32(m.capacity);
+                   },
+                   [&](const Leave&) { Type(w, MessageType::Leave); },
+                   [&](const RpcRequest& m) {
+                       Type(w, MessageType::Rpc);
+                       w.U8(static_cast<std::uint8_t>(m.target));
+                       w.I32(m.targetPlayer);
+                       w.U32(m.objectId);
+                       w.U16(m.rpcId);
+                       w.Bool(m.reliable);
+                       w.Bytes(m.payload);
+                   },
+                   [&](const SpawnRequest& m) {
+                       Type(w, MessageType::Spawn);
+                       WriteRecord(w, m.record);
+                   },
+                   [&](const DespawnRequest& m) {
+                       Type(w, MessageType::Despawn);
+                       w.U32(m.objectId);
+                   },
+                   [&](const TransformState& m) {
+                       Type(w, MessageType::Transform);
+                       WriteTransform(w, m);
+                   },
+                   [&](const SceneLoadDone&) { Type(w, MessageType::SceneLoadDone); },
+                   [&](const Ping& m) {
+                       Type(w, MessageType::Ping);
+                       w.U32(m.nonce);
+                   },
+               },
+               message);
+    return w.Take();
+}
+
+std::vector<std::uint8_t> EncodeServer(const ServerMessage& message) {
+    ByteWriter w(64);
+    std::visit(Overloaded{
+                   [&](const Joined& m) {
+                       Type(w, MessageType::Joined);
+                       w.I32(m.localPlayer);
+                       w.I32(m.masterPlayer);
+                       w.U32(m.capacity);
+                       WriteProperties(w, m.properties);
+                       w.U32(static_cast<std::uint32_t>(m.players.size()));
+                       for (PlayerId p : m.players)
+                           w.I32(p);
+                   },
+                   [&](const Refused& m) {
+                       Type(w, MessageType::Refused);
+                       w.String(m.reason);
+                   },
+                   [&](const PlayerJoined& m) {
+                       Type(w, MessageType::PlayerJoined);
+                       w.I32(m.player);
+                   },
+                   [&](const PlayerLeft& m) {
+                       Type(w, MessageType::PlayerLeft);
+                       w.I32(m.player);
+                   },
+                   [&](const MasterChanged& m) {
+                       Type(w, MessageType::MasterChanged);
+                       w.I32(m.master);
+                   },
+                   [&](const RpcRelay& m) {
+                       Type(w, MessageType::RpcRelay);
+                       w.I32(m.sender);
+                       w.U8(static_cast<std::uint8_t>(m.target));
+                       w.U32(m.objectId);
+                       w.U16(m.rpcId);
+                       w.Bytes(m.payload);
+                   },
+                   [&](const Spawned& m) {
+                       Type(w, MessageType::Spawned);
+                       WriteRecord(w, m.record);
+                   },
+                   [&](const Despawned& m) {
+                       Type(w, MessageType::Despawned);
+                       w.U32(m.objectId);
+                   },
+                   [&](const TransformRelay& m) {
+                       Type(w, MessageType::TransformRelay);
+                       WriteTransform(w, m.state);
+                   },
+                   [&](const RoundTrip& m) {
+                       Type(w, MessageType::RoundTrip);
+                       w.U32(static_cast<std::uint32_t>(m.entries.size()));
+                       for (const auto& e : m.entries) {
+                           w.I32(e.player);
+                           w.U32(e.milliseconds);
+                       }
+                   },
+               },
+               message);
+    return w.Take();
+}
+
+std::optional<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > limits::kMaxMessageBytes)
+        return std::nullopt;
+    ByteReader r(bytes);
+    auto type = static_cast<MessageType>(r.U8());
+    if (!r.Ok())
+        return std::nullopt;
+    switch (type) {
+    case MessageType::Hello: {
+        Hello m;
+        m.magic = r.U32();
+        m.version = r.U16();
+        return Finish<ClientMessage>(r, m);
+    }
+    case MessageType::JoinOrCreate: {
+        JoinOrCreate m;
+        m.sessionName = r.String(limits::kMaxSessionName);
+        m.properties = ReadProperties(r);
+        m.capacity = r.U32();
+        return Finish<ClientMessage>(r, std::move(m));
+    }
+    case MessageType::Leave:
+        return Finish<ClientMessage>(r, Leave{});
+    case MessageType::Rpc: {
+        RpcRequest m;
+        m.target = ReadTarget(r);
+        m.targetPlayer = r.I32();
+        m.objectId = r.U32();
+        m.rpcId = r.U16();
+        m.reliable = r.Bool();
+        m.payload = r.Bytes(m.reliable ? limits::kMaxPayload : limits::kMaxUnreliablePayload);
+        return Finish<ClientMessage>(r, std::move(m));
+    }
+    case MessageType::Spawn: {
+        SpawnRequest m;
+        m.record = ReadRecord(r);
+        return Finish<ClientMessage>(r, std::move(m));
+    }
+    case MessageType::Despawn: {
+        DespawnRequest m;
+        m.objectId = r.U32();
+        return Finish<ClientMessage>(r, m);
+    }
+    case MessageType::Transform:
+        return Finish<ClientMessage>(r, ReadTransform(r));
+    case MessageType::SceneLoadDone:
+        return Finish<ClientMessage>(r, SceneLoadDone{});
+    case MessageType::Ping: {
+        Ping m;
+        m.nonce = r.U32();
+        return Finish<ClientMessage>(r, m);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > limits::kMaxMessageBytes)
+        return std::nullopt;
+    ByteReader r(bytes);
+    auto type = static_cast<MessageType>(r.U8());
+    if (!r.Ok())
+        return std::nullopt;
+    switch (type) {
+    case MessageType::Joined: {
+        Joined m;
+        m.localPlayer = r.I32();
+        m.masterPlayer = r.I32();
+        m.capacity = r.U32();
+        m.properties = ReadProperties(r);
+        std::uint32_t n = r.Count(limits::kMaxCapacity, 4);
+        m.players.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            m.players.push_back(r.I32());
+        return Finish<ServerMessage>(r, std::move(m));
+    }
+    case MessageType::Refused: {
+        Refused m;
+        m.reason = r.String(limits::kMaxReason);
+        return Finish<ServerMessage>(r, std::move(m));
+    }
+    case MessageType::PlayerJoined: {
+        PlayerJoined m;
+        m.player = r.I32();
+        return Finish<ServerMessage>(r, m);
+    }
+    case MessageType::PlayerLeft: {
+        PlayerLeft m;
+        m.player = r.I32();
+        return Finish<ServerMessage>(r, m);
+    }
+    case MessageType::MasterChanged: {
+        MasterChanged m;
+        m.master = r.I32();
+        return Finish<ServerMessage>(r, m);
+    }
+    case MessageType::RpcRelay: {
+        RpcRelay m;
+        m.sender = r.I32();
+        m.target = ReadTarget(r);
+        m.objectId = r.U32();
+        m.rpcId = r.U16();
+        m.payload = r.Bytes(limits::kMaxPayload);
+        return Finish<ServerMessage>(r, std::move(m));
+    }
+    case MessageType::Spawned: {
+        Spawned m;
+        m.record = ReadRecord(r);
+        return Finish<ServerMessage>(r, std::move(m));
+    }
+    case MessageType::Despawned: {
+        Despawned m;
+        m.objectId = r.U32();
+        return Finish<ServerMessage>(r, m);
+    }
+    case MessageType::TransformRelay:
+        return Finish<ServerMessage>(r, TransformRelay{ReadTransform(r)});
+    case MessageType::RoundTrip: {
+        RoundTrip m;
+        std::uint32_t n = r.Count(limits::kMaxCapacity, 8);
+        m.entries.reserve(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            RoundTripEntry e;
+            e.player = r.I32();
+            e.milliseconds = r.U32();
+            m.entries.push_back(e);
+        }
+        return Finish<ServerMessage>(r, std::move(m));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace engine::net::protocol

@@ -1,0 +1,144 @@
+#pragma once
+// The messages between a session client and the session server, and their byte encoding.
+//
+// Every message is one transport packet: a type byte, then its fields (little-endian; strings and
+// byte blocks with a 32-bit length). The first message of a connection is Hello, carrying the
+// magic and the protocol version. Decoding is strict: unknown types, out-of-range values, lengths
+// beyond the limits of NetTypes.h and trailing bytes all fail, and a failure is an empty optional.
+
+#include "engine/net/NetTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine::net::protocol {
+
+inline constexpr std::uint32_t kMagic = 0x4E524851; // "QHRN"
+inline constexpr std::uint16_t kVersion = 1;
+
+enum class MessageType : std::uint8_t {
+    // client -> server
+    Hello = 1,
+    JoinOrCreate = 2,
+    Leave = 3,
+    Rpc = 4,
+    Spawn = 5,
+    Despawn = 6,
+    Transform = 7,
+    SceneLoadDone = 8,
+    Ping = 9,
+    // server -> client
+    Joined = 64,
+    Refused = 65,
+    PlayerJoined = 66,
+    PlayerLeft = 67,
+    MasterChanged = 68,
+    RpcRelay = 69,
+    Spawned = 70,
+    Despawned = 71,
+    TransformRelay = 72,
+    RoundTrip = 73,
+};
+
+enum class RpcTargetKind : std::uint8_t { All = 0, Player = 1 };
+
+struct Hello {
+    std::uint32_t magic = kMagic;
+    std::uint16_t version = kVersion;
+};
+struct JoinOrCreate {
+    std::string sessionName;
+    SessionProperties properties; // used only when the session is created
+    std::uint32_t capacity = 0;   // likewise
+};
+struct Leave {};
+// A remote call as the sender asks for it. There is no sender field: the server stamps it.
+struct RpcRequest {
+    RpcTargetKind target = RpcTargetKind::All;
+    PlayerId targetPlayer = kNoPlayer; // for RpcTargetKind::Player
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    bool reliable = true;
+    std::vector<std::uint8_t> payload;
+};
+struct SpawnRecord {
+    NetObjectId objectId = kNoObject; // its owner (state authority) is ObjectIdOwner(objectId)
+    std::string templateName;
+    Pose pose;
+    PlayerId inputAuthority = kNoPlayer;
+    std::vector<std::uint8_t> payload;
+};
+struct SpawnRequest {
+    SpawnRecord record;
+};
+struct DespawnRequest {
+    NetObjectId objectId = kNoObject;
+};
+struct TransformState {
+    NetObjectId objectId = kNoObject;
+    std::uint32_t tick = 0; // sender's 30 Hz tick
+    Pose pose;
+};
+struct SceneLoadDone {};
+struct Ping {
+    std::uint32_t nonce = 0;
+};
+
+struct Joined {
+    PlayerId localPlayer = kNoPlayer;
+    PlayerId masterPlayer = kNoPlayer;
+    std::uint32_t capacity = 0;
+    SessionProperties properties;
+    std::vector<PlayerId> players; // in join order, the local player included
+};
+struct Refused {
+    std::string reason;
+};
+struct PlayerJoined {
+    PlayerId player = kNoPlayer;
+};
+struct PlayerLeft {
+    PlayerId player = kNoPlayer;
+};
+struct MasterChanged {
+    PlayerId master = kNoPlayer;
+};
+struct RpcRelay {
+    PlayerId sender = kNoPlayer; // stamped by the server
+    RpcTargetKind target = RpcTargetKind::All;
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    std::vector<std::uint8_t> payload;
+};
+struct Spawned {
+    SpawnRecord record;
+};
+struct Despawned {
+    NetObjectId objectId = kNoObject;
+};
+struct TransformRelay {
+    TransformState state;
+};
+struct RoundTripEntry {
+    PlayerId player = kNoPlayer;
+    std::uint32_t milliseconds = 0;
+};
+struct RoundTrip {
+    std::vector<RoundTripEntry> entries;
+};
+
+using ClientMessage = std::variant<Hello, JoinOrCreate, Leave, RpcRequest, SpawnRequest, DespawnRequest,
+                                   TransformState, SceneLoadDone, Ping>;
+using ServerMessage = std::variant<Joined, Refused, PlayerJoined, PlayerLeft, MasterChanged, RpcRelay,
+                                   Spawned, Despawned, TransformRelay, RoundTrip>;
+
+std::vector<std::uint8_t> EncodeClient(const ClientMessage& message);
+std::vector<std::uint8_t> EncodeServer(const ServerMessage& message);
+std::optional<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes);
+std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes);
+
+} // namespace engine::net::protocol

@@ -1,0 +1,447 @@
+#include "engine/net/SessionRunner.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/EnetTransport.h"
+#include "engine/net/InProcessHub.h"
+#include "engine/net/InProcessTransport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::net {
+namespace {
+constexpr const char* kChannel = "net";
+using namespace protocol;
+
+bool PropertiesInBounds(const SessionProperties& props) {
+    if (props.size() > limits::kMaxProperties)
+        return false;
+    for (const auto& [key, value] : props) {
+        if (key.size() > limits::kMaxPropertyKey)
+            return false;
+        if (auto* s = std::get_if<std::string>(&value); s && s->size() > limits::kMaxPropertyString)
+            return false;
+        if (auto* f = std::get_if<float>(&value); f && !std::isfinite(*f))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+SessionRunner::SessionRunner() : epoch_(std::chrono::steady_clock::now()) {}
+
+SessionRunner::~SessionRunner() {
+    // Leave quietly: listeners may already be gone.
+    listeners_.clear();
+    if (state_ != State::Idle)
+        EndSession(ShutdownReason::Ok, true);
+}
+
+double SessionRunner::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
+}
+
+template <class F> void SessionRunner::Emit(F&& f) {
+    auto copy = listeners_; // listeners may come and go from inside a callback
+    for (SessionListener* l : copy)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            f(*l);
+}
+
+void SessionRunner::AddListener(SessionListener* listener) {
+    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void SessionRunner::RemoveListener(SessionListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+void SessionRunner::StartGame(const StartGameArgs& args, std::function<void(const StartGameResult&)> done) {
+    if (state_ != State::Idle) {
+        if (done)
+            done({false, "runner already started"});
+        return;
+    }
+    args_ = args;
+    done_ = std::move(done);
+    startError_.clear();
+    state_ = State::Connecting;
+    deadline_ = std::chrono::steady_clock::now() + args.connectTimeout;
+    if (args.sessionName.empty() || args.sessionName.size() > limits::kMaxSessionName ||
+        args.playerCount < 1 || args.playerCount > limits::kMaxCapacity ||
+        !PropertiesInBounds(args.properties)) {
+        startError_ = "invalid start arguments";
+        return;
+    }
+    if (args.hub) {
+        auto t = args.hub->Connect();
+        server_ = t->ServerPeer();
+        transport_ = std::move(t);
+    } else {
+        auto t = EnetTransport::Connect(args.address, args.port);
+        if (!t) {
+            startError_ = "cannot reach server address";
+            return;
+        }
+        server_ = t->ServerPeer();
+        transport_ = std::move(t);
+    }
+}
+
+void SessionRunner::Fail(const std::string& error) {
+    log::Warning(kChannel, "session start failed: {}", error);
+    transport_.reset();
+    state_ = State::Idle;
+    auto done = std::move(done_);
+    done_ = nullptr;
+    if (done)
+        done({false, error});
+}
+
+void SessionRunner::Poll() {
+    if (state_ == State::Idle)
+        return;
+    if (!transport_) {
+        Fail(startError_.empty() ? "connection failed" : startError_);
+        return;
+    }
+    TransportEvent event;
+    while (transport_ && transport_->Poll(event)) {
+        if (event.peer != server_)
+            continue;
+        switch (event.kind) {
+        case TransportEvent::Kind::Connected:
+            if (state_ == State::Connecting) {
+                state_ = State::Joining;
+                Send(Channel::Reliable, Hello{});
+                Send(Channel::Reliable, JoinOrCreate{args_.sessionName, args_.properties, args_.playerCount});
+            }
+            break;
+        case TransportEvent::Kind::Disconnected:
+            if (state_ == State::Running)
+                EndSession(ShutdownReason::ConnectionLost, false);
+            else
+                Fail("connection failed");
+            break;
+        case TransportEvent::Kind::Received: {
+            auto message = DecodeServer(event.data);
+            if (!message) {
+                log::Error(kChannel, "undecodable message from the server");
+                if (state_ == State::Running)
+                    EndSession(ShutdownReason::ProtocolError, true);
+                else
+                    Fail("protocol error");
+                break;
+            }
+            OnServerMessage(*message);
+            break;
+        }
+        }
+    }
+    if (IsStarting() && std::chrono::steady_clock::now() > deadline_) {
+        Fail("connection timed out");
+        return;
+    }
+    if (state_ == State::Running)
+        SendTransforms();
+    if (transport_)
+        transport_->Flush();
+}
+
+void SessionRunner::Send(Channel channel, const ClientMessage& message) {
+    if (!transport_)
+        return;
+    auto bytes = EncodeClient(message);
+    transport_->Send(server_, channel, bytes);
+}
+
+void SessionRunner::OnServerMessage(ServerMessage& message) {
+    if (state_ == State::Joining) {
+        if (auto* refused = std::get_if<Refused>(&message)) {
+            Fail(refused->reason);
+            return;
+        }
+        auto* joined = std::get_if<Joined>(&message);
+        bool valid = joined && joined->localPlayer > 0 &&
+                     std::count(joined->players.begin(), joined->players.end(), joined->localPlayer) == 1;
+        if (!valid) {
+            Fail("protocol error");
+            return;
+        }
+        state_ = State::Running;
+        sessionName_ = args_.sessionName;
+        localPlayer_ = joined->localPlayer;
+        master_ = joined->masterPlayer;
+        capacity_ = joined->capacity;
+        properties_ = std::move(joined->properties);
+        players_ = std::move(joined->players);
+        nextSerial_ = 1;
+        log::Info(kChannel, "joined '{}' as player {} (master {})", sessionName_, localPlayer_, master_);
+        auto done = std::move(done_);
+        done_ = nullptr;
+        if (done)
+            done({true, {}});
+        auto present = players_;
+        for (PlayerId p : present) {
+            if (state_ != State::Running)
+                return;
+            Emit([&](SessionListener& l) { l.OnPlayerJoined(*this, p); });
+        }
+        if (state_ == State::Running && args_.sceneLoadedOnJoin)
+            SceneLoaded();
+        return;
+    }
+    if (state_ != State::Running)
+        return;
+    std::visit(
+        [&](auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, PlayerJoined>) {
+                if (m.player <= 0 || IsPlayerPresent(m.player))
+                    return;
+                players_.push_back(m.player);
+                Emit([&](SessionListener& l) { l.OnPlayerJoined(*this, m.player); });
+            } else if constexpr (std::is_same_v<T, PlayerLeft>) {
+                if (!IsPlayerPresent(m.player))
+                    return;
+                std::erase(players_, m.player);
+                roundTripMs_.erase(m.player);
+                Emit([&](SessionListener& l) { l.OnPlayerLeft(*this, m.player); });
+            } else if constexpr (std::is_same_v<T, MasterChanged>) {
+                master_ = m.master;
+                Emit([&](SessionListener& l) { l.OnMasterChanged(*this, m.master); });
+            } else if constexpr (std::is_same_v<T, RpcRelay>) {
+                Dispatch(IncomingRpc{m.sender, m.objectId, m.rpcId, m.payload, false});
+            } else if constexpr (std::is_same_v<T, Spawned>) {
+                NetObjectId id = m.record.objectId;
+                if (objects_.contains(id) || ObjectIdOwner(id) == localPlayer_) {
+                    log::Warning(kChannel, "spawn of known object {:#x} ignored", id);
+                    return;
+                }
+                auto& rec = objects_[id] = std::move(m.record);
+                Emit([&](SessionListener& l) { l.OnObjectSpawned(*this, rec); });
+            } else if constexpr (std::is_same_v<T, Despawned>) {
+                if (objects_.erase(m.objectId) == 0)
+                    return;
+                interpolators_.erase(m.objectId);
+                Emit([&](SessionListener& l) { l.OnObjectDespawned(*this, m.objectId); });
+            } else if constexpr (std::is_same_v<T, TransformRelay>) {
+                auto it = objects_.find(m.state.objectId);
+                if (it == objects_.end() || ObjectIdOwner(m.state.objectId) == localPlayer_)
+                    return;
+                it->second.pose = m.state.pose;
+                interpolators_[m.state.objectId].Push(m.state.tick / kSendRate, Now(), m.state.pose);
+            } else if constexpr (std::is_same_v<T, RoundTrip>) {
+                for (const auto& e : m.entries)
+                    if (IsPlayerPresent(e.player))
+                        roundTripMs_[e.player] = e.milliseconds;
+            } else {
+                log::Warning(kChannel, "unexpected message from the server ignored");
+            }
+        },
+        message);
+}
+
+void SessionRunner::Dispatch(const IncomingRpc& rpc) {
+    auto key = std::make_pair(rpc.objectId, rpc.rpcId);
+    auto it = handlers_.find(key);
+    const RpcHandler* handler = it != handlers_.end() ? &it->second : (fallback_ ? &fallback_ : nullptr);
+    if (!handler) {
+        log::Debug(kChannel, "call {} on object {:#x} has no handler", rpc.rpcId, rpc.objectId);
+        return;
+    }
+    RpcHandler copy = *handler; // the handler may replace itself
+    if (rpc.local) {
+        copy(rpc);
+        return;
+    }
+    auto outer = arriving_;
+    arriving_ = key;
+    copy(rpc);
+    arriving_ = outer;
+}
+
+RpcResult SessionRunner::SendRpc(const RpcCall& call) {
+    auto key = std::make_pair(call.objectId, call.rpcId);
+    if (arriving_ && *arriving_ == key) {
+        log::Debug(kChannel, "call {} not sent again from its own handler", call.rpcId);
+        return RpcResult::Suppressed;
+    }
+    if (call.payload.size() > (call.reliable ? limits::kMaxPayload : limits::kMaxUnreliablePayload)) {
+        log::Error(kChannel, "call {}: payload of {} bytes is over the limit", call.rpcId,
+                   call.payload.size());
+        return RpcResult::TooLarge;
+    }
+    const bool connected = IsRunning();
+    IncomingRpc self{localPlayer_, call.objectId, call.rpcId, call.payload, true};
+    RpcRequest request{call.target.kind, call.target.player,
+                       call.objectId,    call.rpcId,
+                       call.reliable,    std::vector<std::uint8_t>(call.payload.begin(), call.payload.end())};
+    if (call.target.kind == RpcTargetKind::Player) {
+        if (connected && call.target.player == localPlayer_) {
+            Dispatch(self);
+            return RpcResult::RanOnSelf;
+        }
+        if (!connected || !IsPlayerPresent(call.target.player)) {
+            log::Warning(kChannel, "call {} to player {}: player cannot be reached", call.rpcId,
+                         call.target.player);
+            return RpcResult::Unreachable;
+        }
+        Send(call.reliable ? Channel::Reliable : Channel::Unreliable, request);
+        return RpcResult::Sent;
+    }
+    if (connected)
+        Send(call.reliable ? Channel::Reliable : Channel::Unreliable, request);
+    if (call.local)
+        Dispatch(self);
+    if (connected)
+        return call.local ? RpcResult::SentAndRanLocally : RpcResult::Sent;
+    return call.local ? RpcResult::RanLocallyOnly : RpcResult::NotSent;
+}
+
+void SessionRunner::SetRpcHandler(NetObjectId objectId, std::uint16_t rpcId, RpcHandler handler) {
+    if (handler)
+        handlers_[{objectId, rpcId}] = std::move(handler);
+    else
+        handlers_.erase({objectId, rpcId});
+}
+
+void SessionRunner::RemoveRpcHandlers(NetObjectId objectId) {
+    std::erase_if(handlers_, [&](const auto& entry) { return entry.first.first == objectId; });
+}
+
+bool SessionRunner::IsPlayerPresent(PlayerId player) const {
+    return std::find(players_.begin(), players_.end(), player) != players_.end();
+}
+
+std::optional<double> SessionRunner::GetRoundTripTime(PlayerId player) const {
+    if (!IsRunning() || !IsPlayerPresent(player))
+        return std::nullopt;
+    if (player == localPlayer_ && transport_) {
+        if (auto ms = transport_->RoundTripMs(server_))
+            return *ms / 1000.0;
+    }
+    auto it = roundTripMs_.find(player);
+    if (it == roundTripMs_.end())
+        return std::nullopt;
+    return it->second / 1000.0;
+}
+
+NetObjectId SessionRunner::Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
+                                 std::span<const std::uint8_t> payload) {
+    if (!IsRunning()) {
+        log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
+        return kNoObject;
+    }
+    bool finite = std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
+                  std::isfinite(pose.position.z) && std::isfinite(pose.rotation.x) &&
+                  std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
+                  std::isfinite(pose.rotation.w);
+    if (templateName.empty() || templateName.size() > limits::kMaxTemplateName ||
+        payload.size() > limits::kMaxPayload || !finite || inputAuthority < 0 ||
+        inputAuthority > static_cast<PlayerId>(limits::kMaxCapacity) || nextSerial_ > 0x00FFFFFFu) {
+        log::Error(kChannel, "spawn of '{}' refused: arguments out of bounds", templateName);
+        return kNoObject;
+    }
+    SpawnRecord rec;
+    rec.objectId = MakeObjectId(localPlayer_, nextSerial_++);
+    rec.templateName = templateName;
+    rec.pose = pose;
+    rec.pose.rotation = glm::normalize(pose.rotation);
+    rec.inputAuthority = inputAuthority;
+    rec.payload.assign(payload.begin(), payload.end());
+    Send(Channel::Reliable, SpawnRequest{rec});
+    NetObjectId id = rec.objectId;
+    objects_.emplace(id, std::move(rec));
+    return id;
+}
+
+bool SessionRunner::Despawn(NetObjectId objectId) {
+    if (!IsRunning() || !HasStateAuthority(objectId) || !objects_.contains(objectId))
+        return false;
+    objects_.erase(objectId);
+    dirtyPoses_.erase(objectId);
+    Send(Channel::Reliable, DespawnRequest{objectId});
+    return true;
+}
+
+bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
+    return IsRunning() && ObjectIdOwner(objectId) == localPlayer_;
+}
+
+void SessionRunner::SetLocalPose(NetObjectId objectId, const Pose& pose) {
+    if (HasStateAuthority(objectId) && objects_.contains(objectId))
+        dirtyPoses_[objectId] = pose;
+}
+
+std::optional<Pose> SessionRunner::InterpolatedPose(NetObjectId objectId) const {
+    auto it = interpolators_.find(objectId);
+    if (it == interpolators_.end())
+        return std::nullopt;
+    return it->second.Sample(Now());
+}
+
+void SessionRunner::SendTransforms() {
+    if (dirtyPoses_.empty())
+        return;
+    auto tick = static_cast<std::uint32_t>(Now() * kSendRate) + 1;
+    if (tick == lastSentTick_)
+        return;
+    lastSentTick_ = tick;
+    for (const auto& [id, pose] : dirtyPoses_) {
+        auto it = objects_.find(id);
+        if (it == objects_.end())
+            continue;
+        it->second.pose = pose;
+        Send(Channel::Unreliable, TransformState{id, tick, pose});
+    }
+    dirtyPoses_.clear();
+}
+
+void SessionRunner::SceneLoaded() {
+    if (!IsRunning() || sceneLoaded_)
+        return;
+    sceneLoaded_ = true;
+    Send(Channel::Reliable, SceneLoadDone{});
+    Emit([&](SessionListener& l) { l.OnSceneLoadDone(*this); });
+}
+
+void SessionRunner::Shutdown() {
+    if (state_ == State::Idle)
+        return;
+    if (IsStarting()) {
+        Fail("shut down while starting");
+        return;
+    }
+    EndSession(ShutdownReason::Ok, true);
+}
+
+void SessionRunner::EndSession(ShutdownReason reason, bool notifyServer) {
+    bool wasRunning = state_ == State::Running;
+    if (notifyServer && transport_) {
+        if (wasRunning)
+            Send(Channel::Reliable, Leave{});
+        transport_->Flush();
+        transport_->Disconnect(server_, false);
+        transport_->Flush();
+    }
+    transport_.reset();
+    state_ = State::Idle;
+    localPlayer_ = kNoPlayer;
+    master_ = kNoPlayer;
+    players_.clear();
+    properties_.clear();
+    roundTripMs_.clear();
+    objects_.clear();
+    dirtyPoses_.clear();
+    interpolators_.clear();
+    sceneLoaded_ = false;
+    done_ = nullptr;
+    if (wasRunning) {
+        log::Info(kChannel, "session '{}' ended", sessionName_);
+        Emit([&](SessionListener& l) { l.OnShutdown(*this, reason); });
+    }
+}
+
+} // namespace engine::net

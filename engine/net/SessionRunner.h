@@ -1,0 +1,165 @@
+#pragma once
+// The client side of a shared session. Everything is driven by Poll() on the main thread: start,
+// events, arriving calls and spawns, and the 30 Hz sending of owned objects' transforms.
+//
+// Delivery rules of SendRpc:
+// - untargeted: sent to every other peer; with `local` it also runs here, right after sending;
+// - targeted at one player: only that player's peer runs it; naming the local player runs it here
+//   and sends nothing; an unreachable player gets nothing, nothing runs, and the result says so;
+// - while not connected nothing is sent, but `local` calls still run here;
+// - a handler running for an arriving call cannot send that same call (object and call id) again.
+
+#include "engine/net/NetTypes.h"
+#include "engine/net/Protocol.h"
+#include "engine/net/SessionListener.h"
+#include "engine/net/SnapshotInterpolator.h"
+#include "engine/net/StartGameArgs.h"
+#include "engine/net/Transport.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::net {
+
+struct RpcTarget {
+    protocol::RpcTargetKind kind = protocol::RpcTargetKind::All;
+    PlayerId player = kNoPlayer;
+
+    static RpcTarget All() { return {}; }
+    static RpcTarget Player(PlayerId p) { return {protocol::RpcTargetKind::Player, p}; }
+};
+
+struct RpcCall {
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    std::span<const std::uint8_t> payload;
+    RpcTarget target;
+    bool local = false;   // also run on the sender, right after sending
+    bool reliable = true; // reliable calls keep their order per sender
+};
+
+enum class RpcResult {
+    Sent,              // to the other peers
+    SentAndRanLocally, // sent, and run here too
+    RanLocallyOnly,    // not connected: nothing sent, the local handler ran
+    RanOnSelf,         // targeted at the local player: run here, nothing sent
+    NotSent,           // not connected and not local: nothing happened
+    Unreachable,       // targeted at a player not in the session: nothing sent or run
+    Suppressed,        // re-sent from its own handler: nothing sent or run
+    TooLarge,          // payload over the limit: nothing sent or run
+};
+
+struct IncomingRpc {
+    PlayerId sender = kNoPlayer; // the server's stamp, or the local player for local runs
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    std::span<const std::uint8_t> payload;
+    bool local = false; // run by SendRpc on the sending peer
+};
+using RpcHandler = std::function<void(const IncomingRpc&)>;
+
+class SessionRunner {
+public:
+    SessionRunner();
+    ~SessionRunner();
+    SessionRunner(const SessionRunner&) = delete;
+    SessionRunner& operator=(const SessionRunner&) = delete;
+
+    // Begins joining or creating the session; returns at once. `done` runs from Poll() when the
+    // session is joined or the start failed. A runner that is already started refuses.
+    void StartGame(const StartGameArgs& args, std::function<void(const StartGameResult&)> done);
+    void Poll();
+    // Leaves the session (the server and the other peers hear of it at once) and reports
+    // OnShutdown(Ok). Safe to call in any state.
+    void Shutdown();
+
+    bool IsStarting() const { return state_ == State::Connecting || state_ == State::Joining; }
+    bool IsRunning() const { return state_ == State::Running; }
+    PlayerId LocalPlayer() const { return localPlayer_; }
+    PlayerId MasterClient() const { return master_; }
+    bool IsMasterClient() const { return IsRunning() && master_ == localPlayer_; }
+    const std::vector<PlayerId>& ActivePlayers() const { return players_; }
+    bool IsPlayerPresent(PlayerId player) const;
+    const net::SessionProperties& SessionProperties() const { return properties_; }
+    const std::string& SessionName() const { return sessionName_; }
+    std::uint32_t Capacity() const { return capacity_; }
+    // Round trip in seconds as last measured: the local player's from the connection, others'
+    // from the server's reports. None for players not in the session or not yet reported.
+    std::optional<double> GetRoundTripTime(PlayerId player) const;
+
+    void AddListener(SessionListener* listener);
+    void RemoveListener(SessionListener* listener);
+
+    RpcResult SendRpc(const RpcCall& call);
+    // Handlers for arriving (and local) calls: one per object and call id, or a fallback.
+    void SetRpcHandler(NetObjectId objectId, std::uint16_t rpcId, RpcHandler handler);
+    void RemoveRpcHandlers(NetObjectId objectId);
+    void SetFallbackRpcHandler(RpcHandler handler) { fallback_ = std::move(handler); }
+
+    // Announces an object owned by this peer; returns its id, or kNoObject when not running or
+    // the arguments are out of bounds.
+    NetObjectId Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
+                      std::span<const std::uint8_t> payload = {});
+    // Despawns an object this peer owns; false otherwise.
+    bool Despawn(NetObjectId objectId);
+    const std::map<NetObjectId, protocol::SpawnRecord>& Objects() const { return objects_; }
+    bool HasStateAuthority(NetObjectId objectId) const;
+
+    // The latest pose of an owned object; sent at 30 Hz while it changes.
+    void SetLocalPose(NetObjectId objectId, const Pose& pose);
+    // The smoothed pose of another peer's object, for now.
+    std::optional<Pose> InterpolatedPose(NetObjectId objectId) const;
+    // Reports scene-load-done (when StartGameArgs::sceneLoadedOnJoin was off).
+    void SceneLoaded();
+
+    static constexpr double kSendRate = 30.0;
+
+private:
+    enum class State { Idle, Connecting, Joining, Running };
+
+    void Fail(const std::string& error);
+    void OnServerMessage(protocol::ServerMessage& message);
+    void Dispatch(const IncomingRpc& rpc);
+    void EndSession(ShutdownReason reason, bool notifyServer);
+    void Send(Channel channel, const protocol::ClientMessage& message);
+    void SendTransforms();
+    double Now() const;
+    template <class F> void Emit(F&& f);
+
+    State state_ = State::Idle;
+    std::unique_ptr<Transport> transport_;
+    PeerId server_ = 0;
+    StartGameArgs args_;
+    std::function<void(const StartGameResult&)> done_;
+    std::string startError_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point epoch_;
+
+    std::string sessionName_;
+    net::SessionProperties properties_;
+    std::uint32_t capacity_ = 0;
+    PlayerId localPlayer_ = kNoPlayer;
+    PlayerId master_ = kNoPlayer;
+    std::vector<PlayerId> players_;
+    std::unordered_map<PlayerId, std::uint32_t> roundTripMs_;
+    bool sceneLoaded_ = false;
+
+    std::vector<SessionListener*> listeners_;
+    std::map<std::pair<NetObjectId, std::uint16_t>, RpcHandler> handlers_;
+    RpcHandler fallback_;
+    std::optional<std::pair<NetObjectId, std::uint16_t>> arriving_;
+
+    std::map<NetObjectId, protocol::SpawnRecord> objects_;
+    std::uint32_t nextSerial_ = 1;
+    std::unordered_map<NetObjectId, Pose> dirtyPoses_;
+    std::unordered_map<NetObjectId, SnapshotInterpolator> interpolators_;
+    std::uint32_t lastSentTick_ = 0;
+};
+
+} // namespace engine::net

@@ -1,0 +1,82 @@
+#pragma once
+// The session server: hosts many shared sessions over any Transport.
+//
+// - A connection first sends Hello (magic + protocol version), then JoinOrCreate. A wrong version
+//   is refused with "bad protocol version"; any other message before a join, and any packet that
+//   does not decode, disconnects the sender.
+// - Join-or-create by name: the creator's properties and capacity hold for the session's life;
+//   later joiners' are ignored. A full session refuses with "session is full".
+// - Player numbers start at 1; a joiner gets the lowest number no present player holds, so numbers
+//   stay within 1..capacity (the game gives bots numbers above the capacity).
+// - The master client is the longest-present player; when it leaves the next in join order takes
+//   over and every remaining player hears MasterChanged. A session with no players is removed.
+// - Remote calls are relayed stamped with the sender's number; reliable calls travel on the
+//   ordered channel, so the calls of one sender arrive in the order sent.
+// - Spawn records are kept per session and replayed, in spawn order and with their latest pose,
+//   to a joiner right after Joined. Only an object's owner may despawn it or send its transform;
+//   a leaving player's objects are despawned for everyone.
+// - A message that breaks these rules inside a session is dropped with a log line.
+
+#include "engine/net/Protocol.h"
+#include "engine/net/SessionDirectory.h"
+#include "engine/net/Transport.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::net {
+
+struct SessionServerConfig {
+    std::size_t maxSessions = 1024;
+    std::chrono::milliseconds roundTripInterval{500};
+};
+
+class SessionServer {
+public:
+    // The server sends through `transport`, which must outlive it. Without a directory it keeps
+    // its sessions in memory.
+    explicit SessionServer(Transport& transport, SessionServerConfig config = {},
+                           std::unique_ptr<SessionDirectory> directory = nullptr);
+
+    // Handles every event the transport has ready and sends round-trip reports when due.
+    // Returns the number of events handled.
+    std::size_t Service();
+    void Handle(const TransportEvent& event);
+
+    const SessionDirectory& Directory() const { return *directory_; }
+    std::size_t ConnectionCount() const { return connections_.size(); }
+    // Remote calls delivered to receivers so far (one per receiver).
+    std::uint64_t RelayedCalls() const { return relayedCalls_; }
+
+private:
+    enum class State { AwaitHello, AwaitJoin, InSession };
+    struct Connection {
+        State state = State::AwaitHello;
+        Session* session = nullptr;
+        PlayerId player = kNoPlayer;
+    };
+
+    void OnReceived(PeerId peer, Connection& conn, const TransportEvent& event);
+    void OnJoin(PeerId peer, Connection& conn, protocol::JoinOrCreate& join);
+    void OnSessionMessage(PeerId peer, Connection& conn, protocol::ClientMessage& message);
+    void RemoveFromSession(Connection& conn);
+    void Refuse(PeerId peer, const char* reason);
+    void Kick(PeerId peer, const char* why);
+    void SendTo(PeerId peer, Channel channel, const protocol::ServerMessage& message);
+    void SendToOthers(const Session& session, PeerId except, Channel channel,
+                      const protocol::ServerMessage& m);
+    void SendRoundTrips();
+
+    Transport& transport_;
+    SessionServerConfig config_;
+    std::unique_ptr<SessionDirectory> directory_;
+    std::unordered_map<PeerId, Connection> connections_;
+    std::vector<PeerId> scratch_;
+    std::chrono::steady_clock::time_point nextRoundTrip_;
+    std::uint64_t relayedCalls_ = 0;
+};
+
+} // namespace engine::net
