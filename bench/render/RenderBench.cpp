@@ -1,0 +1,118 @@
+// Frame costs of the renderer. The GL figure needs a display (run under scripts/with-display.sh);
+// without one it is skipped and says so.
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/NullRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSizeX = 50, kSizeY = 12, kSizeZ = 50, kChunk = 16;
+
+// A hilly 50 x 12 x 50 block arena: columns of varying height, with only the faces that touch air.
+bool Solid(int x, int y, int z) {
+    if (x < 0 || z < 0 || x >= kSizeX || z >= kSizeZ || y >= kSizeY)
+        return false;
+    if (y < 0)
+        return true;
+    const float h =
+        4.0f + 3.0f * std::sin(static_cast<float>(x) * 0.3f) + 3.0f * std::cos(static_cast<float>(z) * 0.25f);
+    return static_cast<float>(y) < h + 1.0f;
+}
+
+std::vector<std::shared_ptr<Mesh>> BuildBlockScene(std::size_t& blocks) {
+    std::vector<std::shared_ptr<Mesh>> chunks;
+    blocks = 0;
+    const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int cx = 0; cx < kSizeX; cx += kChunk)
+        for (int cz = 0; cz < kSizeZ; cz += kChunk) {
+            MeshData m;
+            for (int x = cx; x < std::min(cx + kChunk, kSizeX); ++x)
+                for (int z = cz; z < std::min(cz + kChunk, kSizeZ); ++z)
+                    for (int y = 0; y < kSizeY; ++y) {
+                        if (!Solid(x, y, z))
+                            continue;
+                        ++blocks;
+                        const glm::vec3 c(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                          static_cast<float>(z) + 0.5f);
+                        const float shade = 0.4f + 0.05f * static_cast<float>(y);
+                        const glm::vec4 colour(shade * 0.6f, shade, shade * 0.5f, 1.0f);
+                        for (const glm::ivec3& d : dirs) {
+                            if (Solid(x + d.x, y + d.y, z + d.z))
+                                continue;
+                            const glm::vec3 n(d);
+                            const glm::vec3 up = d.y != 0 ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+                            MeshFactory::AppendQuad(m, c + n * 0.5f, n, up, 1.0f, 1.0f, colour);
+                        }
+                    }
+            chunks.push_back(Mesh::Create(std::move(m)));
+        }
+    return chunks;
+}
+
+RenderView SceneView(glm::ivec2 size) {
+    RenderView v;
+    v.camera.position = {-4, 14, -4};
+    v.camera.rotation = glm::quat(glm::radians(glm::vec3(25, 45, 0)));
+    v.camera.fieldOfView = 60.0f;
+    v.camera.screenSize = size;
+    v.lighting.fog = true;
+    v.lighting.fogColor = glm::vec3(v.clearColor);
+    return v;
+}
+
+void DrawScene(Renderer& r, const RenderView& view, const std::vector<std::shared_ptr<Mesh>>& chunks,
+               std::span<const std::shared_ptr<Material>> mats) {
+    r.BeginFrame();
+    r.BeginView(view);
+    for (const auto& c : chunks)
+        r.Draw({c.get(), mats, glm::mat4(1)});
+    r.Present();
+}
+
+void BM_BlockSceneNullFrame(benchmark::State& state) {
+    std::size_t blocks = 0;
+    const auto chunks = BuildBlockScene(blocks);
+    NullRenderer r;
+    const std::vector<std::shared_ptr<Material>> mats{Material::Create(glm::vec4(1))};
+    const RenderView view = SceneView(r.FramebufferSize());
+    for (auto _ : state)
+        DrawScene(r, view, chunks, mats);
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["triangles"] = static_cast<double>(r.LastFrameStats().triangles);
+}
+BENCHMARK(BM_BlockSceneNullFrame);
+
+void BM_BlockSceneGlFrame(benchmark::State& state) {
+    auto window = Window::Create({.title = "render bench", .width = 1280, .height = 720, .vsync = false});
+    auto renderer = window ? GlRenderer::Create(*window) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no display: run under scripts/with-display.sh");
+        return;
+    }
+    std::size_t blocks = 0;
+    const auto chunks = BuildBlockScene(blocks);
+    const std::vector<std::shared_ptr<Material>> mats{Material::Create(glm::vec4(1))};
+    const RenderView view = SceneView(renderer->FramebufferSize());
+    DrawScene(*renderer, view, chunks, mats); // first frame uploads the meshes
+    for (auto _ : state)
+        DrawScene(*renderer, view, chunks, mats);
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["triangles"] = static_cast<double>(renderer->LastFrameStats().triangles);
+    state.counters["drawCalls"] = static_cast<double>(renderer->LastFrameStats().drawCalls);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BlockSceneGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
