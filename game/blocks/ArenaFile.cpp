@@ -44,6 +44,16 @@ bool ParseFloat(std::string_view text, float& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate;
 }
 
+bool IsKeyword(std::string_view word) {
+    static constexpr std::string_view kKeywords[] = {"arena",     "size",   "legend",   "layer",
+                                                     "spawn",     "pickup", "waypoint", "deathzone",
+                                                     "waterzone", "camera"};
+    for (auto keyword : kKeywords)
+        if (word == keyword)
+            return true;
+    return false;
+}
+
 class Parser {
 public:
     Parser(std::string_view text, const std::vector<BlockData>& blocks) : m_text(text), m_blocks(blocks) {
@@ -60,6 +70,10 @@ private:
     };
 
     bool NextLine(std::string_view& line);
+    void UnreadLine() {
+        m_pos = m_lastLineStart;
+        --m_line;
+    }
     void Error(int line, std::string message) {
         if (m_result.errors.size() < ArenaFile::kMaxErrors)
             m_result.errors.push_back({line, std::move(message)});
@@ -85,6 +99,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_pos = 0;
+    std::size_t m_lastLineStart = 0;
     int m_line = 0;
     const std::vector<BlockData>& m_blocks;
     ArenaFile::Result m_result;
@@ -104,6 +119,7 @@ bool Parser::NextLine(std::string_view& line) {
     std::size_t end = m_text.find('\n', m_pos);
     if (end == std::string_view::npos)
         end = m_text.size();
+    m_lastLineStart = m_pos;
     line = m_text.substr(m_pos, end - m_pos);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
@@ -230,6 +246,12 @@ void Parser::Legend() {
             continue;
         if (words.size() == 1 && words[0] == "end")
             return;
+        if (IsKeyword(words[0])) {
+            // The legend was never closed: report it and read this line again as the statement it is.
+            Error(start, fmt::format("legend: no \"end\" before \"{}\" on line {}", words[0], m_line));
+            UnreadLine();
+            return;
+        }
         if (words.size() < 2 || words[0].size() != 1) {
             Error(m_line, "legend: expected a single character and a block title");
             continue;
