@@ -1,0 +1,26 @@
+#pragma once
+// Where a frame's input events come from: the SDL event queue, or a script.
+
+#include "engine/input/InputEvent.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// The frame asking for events.
+struct InputFrame {
+    double time = 0.0;      // game seconds since start
+    std::int64_t frame = 0; // frames begun so far, this one included
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Appends the events that arrived since the last call, oldest first.
+    virtual void Poll(const InputFrame& frame, std::vector<InputEvent>& out) = 0;
+    // Asks for typed text (an input field took focus) or stops it.
+    virtual void SetTextInputEnabled(bool /*enabled*/) {}
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Input from SDL's event queue: keyboard (by physical key), mouse, touch fingers (placed in window
+// pixels like the mouse), typed text, quit and window events.
+//
+// The app initialises SDL (at least SDL_INIT_EVENTS) before polling. This source empties the queue
+// every frame, so anything else that needs raw SDL events (a developer overlay) gets them through
+// SetRawEventObserver.
+// Mouse events that SDL makes up from touches, and touches made up from the mouse, are dropped:
+// each finger or mouse reaches the game once.
+
+#include "engine/input/InputSource.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <optional>
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInputSource : public InputSource {
+public:
+    void Poll(const InputFrame& frame, std::vector<InputEvent>& out) override;
+    void SetTextInputEnabled(bool enabled) override;
+
+    // Size used to place touches whose event names no live window (and learnt from resize events).
+    void SetWindowSize(glm::ivec2 size) { windowSize_ = size; }
+    void SetRawEventObserver(std::function<void(const SDL_Event&)> observer) {
+        observer_ = std::move(observer);
+    }
+
+    // One SDL event in the engine's terms; nothing for events the game does not use.
+    std::optional<InputEvent> Convert(const SDL_Event& event);
+
+private:
+    glm::vec2 TouchToPixels(unsigned int windowId, float x, float y) const;
+
+    glm::ivec2 windowSize_{0};
+    std::function<void(const SDL_Event&)> observer_;
+    bool warnedUninitialised_ = false;
+};
+
+} // namespace engine
