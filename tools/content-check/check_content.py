@@ -632,6 +632,9 @@ class Checker:
             self.use_key(key, "the game's code")
         for part in ENUMS["BodyPartType"]:
             self.use_key(part, "the arsenal's armour tabs")
+        for name in GAME_SERVICES_IDS:
+            if not name.startswith("event_"):
+                self.use_key(name, "the game-services views")
         doc = self.files.get("Localization")
         where = "Localization"
         if not isinstance(doc, dict) or not isinstance(doc.get("LocalizationItems"), list):
