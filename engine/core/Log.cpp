@@ -15,26 +15,35 @@ Sink g_sink;
 
 const char* LevelName(Level level) {
     switch (level) {
-    case Level::Trace: return "TRACE";
-    case Level::Debug: return "DEBUG";
-    case Level::Info: return "INFO ";
-    case Level::Warning: return "WARN ";
-    case Level::Error: return "ERROR";
-    case Level::Off: break;
+    case Level::Trace:
+        return "TRACE";
+    case Level::Debug:
+        return "DEBUG";
+    case Level::Info:
+        return "INFO ";
+    case Level::Warning:
+        return "WARN ";
+    case Level::Error:
+        return "ERROR";
+    case Level::Off:
+        break;
     }
     return "?    ";
 }
 
 } // namespace
 
-Level Threshold() { return g_threshold.load(std::memory_order_relaxed); }
-void SetThreshold(Level level) { g_threshold.store(level, std::memory_order_relaxed); }
+Level Threshold() {
+    return g_threshold.load(std::memory_order_relaxed);
+}
+void SetThreshold(Level level) {
+    g_threshold.store(level, std::memory_order_relaxed);
+}
 
 bool ParseLevel(std::string_view text, Level& out) {
     static constexpr std::pair<std::string_view, Level> kNames[] = {
-        {"trace", Level::Trace}, {"debug", Level::Debug},     {"info", Level::Info},
-        {"warning", Level::Warning}, {"warn", Level::Warning}, {"error", Level::Error},
-        {"off", Level::Off}};
+        {"trace", Level::Trace},  {"debug", Level::Debug}, {"info", Level::Info}, {"warning", Level::Warning},
+        {"warn", Level::Warning}, {"error", Level::Error}, {"off", Level::Off}};
     for (const auto& [name, level] : kNames) {
         if (name == text) {
             out = level;

@@ -4,7 +4,6 @@
 // Lines below the threshold (default: warning) are dropped before any formatting happens.
 
 #include <fmt/format.h>
-
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,7 +18,9 @@ void SetThreshold(Level level);
 // Parses "trace", "debug", "info", "warning", "error", "off"; returns false for anything else.
 bool ParseLevel(std::string_view text, Level& out);
 
-inline bool Enabled(Level level) { return level >= Threshold(); }
+inline bool Enabled(Level level) {
+    return level >= Threshold();
+}
 
 // Replaces where finished lines go (standard error by default); an empty function restores it.
 // Tests use this to capture lines.

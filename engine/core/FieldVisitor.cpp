@@ -1,0 +1,7 @@
+#include "engine/core/FieldVisitor.h"
+
+namespace engine {
+
+FieldVisitor::~FieldVisitor() = default;
+
+} // namespace engine

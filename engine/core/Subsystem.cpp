@@ -1,0 +1,7 @@
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+Subsystem::~Subsystem() = default;
+
+} // namespace engine
