@@ -118,6 +118,7 @@ class Checker:
         self.files = {}           # resource name -> parsed document
         self.kinds = {}           # resource name -> schema it was checked against
         self.keys_used = {}       # localization key -> first place that uses it
+        self.assets = set()       # pictures, sounds and templates the records name
 
     # ---------------------------------------------------------------- helpers
     def problem(self, where, text):
@@ -186,6 +187,8 @@ class Checker:
             if value not in ENUMS[typ[5:]]:
                 self.problem(where, "%r is not a %s (one of %s)" % (value, typ[5:], ", ".join(ENUMS[typ[5:]])))
         elif typ in ("str", "ref", "asset"):
+            if typ == "asset" and isinstance(value, str) and value:
+                self.assets.add(value)
             if not isinstance(value, str) or (typ != "str" and not value):
                 self.problem(where, "should be a non-empty string" if typ != "str" else "should be a string")
         elif typ == "int":
@@ -683,6 +686,8 @@ class Checker:
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Check the game's catalogue and translation document.")
     parser.add_argument("--root", default=DEFAULT_ROOT, help="resource folder to check (default: assets/Resources)")
+    parser.add_argument("--list-assets", action="store_true",
+                        help="also print every picture, sound and template the records name (what the generators must produce)")
     args = parser.parse_args(argv)
     if not os.path.isdir(args.root):
         print("no such folder: " + args.root, file=sys.stderr)
@@ -691,6 +696,9 @@ def main(argv=None):
     problems = checker.run()
     for line in problems:
         print(line)
+    if args.list_assets:
+        for name in sorted(checker.assets):
+            print("asset " + name)
     counted = {}
     for kind in checker.kinds.values():
         counted[kind] = counted.get(kind, 0) + 1
