@@ -78,6 +78,9 @@ glm::quat ByteReader::Quat() {
         ok_ = false;
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     }
+    // Unit quaternions pass untouched, so decoding what was decoded gives the same bits.
+    if (std::fabs(len - 1.0f) <= 1e-5f)
+        return q;
     return q / len;
 }
 

@@ -59,6 +59,8 @@ inline constexpr std::uint32_t ObjectIdSerial(NetObjectId id) {
 struct Pose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    bool operator==(const Pose&) const = default;
 };
 
 } // namespace engine::net

@@ -49,13 +49,17 @@ enum class RpcTargetKind : std::uint8_t { All = 0, Player = 1 };
 struct Hello {
     std::uint32_t magic = kMagic;
     std::uint16_t version = kVersion;
+    bool operator==(const Hello&) const = default;
 };
 struct JoinOrCreate {
     std::string sessionName;
     SessionProperties properties; // used only when the session is created
     std::uint32_t capacity = 0;   // likewise
+    bool operator==(const JoinOrCreate&) const = default;
 };
-struct Leave {};
+struct Leave {
+    bool operator==(const Leave&) const = default;
+};
 // A remote call as the sender asks for it. There is no sender field: the server stamps it.
 struct RpcRequest {
     RpcTargetKind target = RpcTargetKind::All;
@@ -64,6 +68,7 @@ struct RpcRequest {
     std::uint16_t rpcId = 0;
     bool reliable = true;
     std::vector<std::uint8_t> payload;
+    bool operator==(const RpcRequest&) const = default;
 };
 struct SpawnRecord {
     NetObjectId objectId = kNoObject; // its owner (state authority) is ObjectIdOwner(objectId)
@@ -71,21 +76,28 @@ struct SpawnRecord {
     Pose pose;
     PlayerId inputAuthority = kNoPlayer;
     std::vector<std::uint8_t> payload;
+    bool operator==(const SpawnRecord&) const = default;
 };
 struct SpawnRequest {
     SpawnRecord record;
+    bool operator==(const SpawnRequest&) const = default;
 };
 struct DespawnRequest {
     NetObjectId objectId = kNoObject;
+    bool operator==(const DespawnRequest&) const = default;
 };
 struct TransformState {
     NetObjectId objectId = kNoObject;
     std::uint32_t tick = 0; // sender's 30 Hz tick
     Pose pose;
+    bool operator==(const TransformState&) const = default;
 };
-struct SceneLoadDone {};
+struct SceneLoadDone {
+    bool operator==(const SceneLoadDone&) const = default;
+};
 struct Ping {
     std::uint32_t nonce = 0;
+    bool operator==(const Ping&) const = default;
 };
 
 struct Joined {
@@ -94,18 +106,23 @@ struct Joined {
     std::uint32_t capacity = 0;
     SessionProperties properties;
     std::vector<PlayerId> players; // in join order, the local player included
+    bool operator==(const Joined&) const = default;
 };
 struct Refused {
     std::string reason;
+    bool operator==(const Refused&) const = default;
 };
 struct PlayerJoined {
     PlayerId player = kNoPlayer;
+    bool operator==(const PlayerJoined&) const = default;
 };
 struct PlayerLeft {
     PlayerId player = kNoPlayer;
+    bool operator==(const PlayerLeft&) const = default;
 };
 struct MasterChanged {
     PlayerId master = kNoPlayer;
+    bool operator==(const MasterChanged&) const = default;
 };
 struct RpcRelay {
     PlayerId sender = kNoPlayer; // stamped by the server
@@ -113,22 +130,28 @@ struct RpcRelay {
     NetObjectId objectId = kNoObject;
     std::uint16_t rpcId = 0;
     std::vector<std::uint8_t> payload;
+    bool operator==(const RpcRelay&) const = default;
 };
 struct Spawned {
     SpawnRecord record;
+    bool operator==(const Spawned&) const = default;
 };
 struct Despawned {
     NetObjectId objectId = kNoObject;
+    bool operator==(const Despawned&) const = default;
 };
 struct TransformRelay {
     TransformState state;
+    bool operator==(const TransformRelay&) const = default;
 };
 struct RoundTripEntry {
     PlayerId player = kNoPlayer;
     std::uint32_t milliseconds = 0;
+    bool operator==(const RoundTripEntry&) const = default;
 };
 struct RoundTrip {
     std::vector<RoundTripEntry> entries;
+    bool operator==(const RoundTrip&) const = default;
 };
 
 using ClientMessage = std::variant<Hello, JoinOrCreate, Leave, RpcRequest, SpawnRequest, DespawnRequest,
