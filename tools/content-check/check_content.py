@@ -380,7 +380,10 @@ class Checker:
             if None in a + b:
                 continue
             if any(y < x for x, y in zip(a, b)) or a == b:
-                self.problem(where, "%s must come after %s: it is not stronger (%s %s vs %s)" % (prev_ref, ref, what, b, a))
+                self.problem(where, "%s is not stronger than %s before it (%s %s vs %s)" % (ref, prev_ref, what, b, a))
+        prices = [self.price_key(item) for _, item in entries]
+        if len(set(prices)) != len(prices):
+            self.problem(where, "two records have the same price, which leaves their order in the arsenal to chance")
         sorted_refs = [ref for ref, _ in sorted(entries, key=lambda e: self.price_key(e[1]))]
         if sorted_refs != [ref for ref, _ in entries]:
             self.problem(where, "the arsenal sorts by price to %s, which differs from the list order" % sorted_refs)
