@@ -260,6 +260,9 @@ class Checker:
             self.check_fields(settings, "GameSettings", "GameSettings")
             if isinstance(settings, dict) and isinstance(db, dict):
                 self.guarded("GameSettings", lambda: self.check_settings(settings, db))
+        for ref in sorted(self.files):
+            if ref.startswith("Data/") and ref not in self.kinds:
+                self.problem(ref, "is not referenced by the catalogue, so the game never loads it")
         self.guarded("GooglePlayGamesID", self.check_game_services)
         self.guarded("Localization", self.check_localization)
         return self.problems
