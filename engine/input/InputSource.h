@@ -21,6 +21,8 @@ public:
     virtual void Poll(const InputFrame& frame, std::vector<InputEvent>& out) = 0;
     // Asks for typed text (an input field took focus) or stops it.
     virtual void SetTextInputEnabled(bool /*enabled*/) {}
+    // Hides the cursor and keeps it in the window so the mouse only turns the view.
+    virtual void SetCursorLocked(bool /*locked*/) {}
 };
 
 } // namespace engine

@@ -176,6 +176,11 @@ void SdlInputSource::SetTextInputEnabled(bool enabled) {
         SDL_StopTextInput();
 }
 
+void SdlInputSource::SetCursorLocked(bool locked) {
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
+        log::Warning(kChannel, "cannot {} the cursor: {}", locked ? "lock" : "unlock", SDL_GetError());
+}
+
 glm::vec2 SdlInputSource::TouchToPixels(unsigned int windowId, float x, float y) const {
     glm::ivec2 size = windowSize_;
     if (SDL_Window* window = windowId != 0 ? SDL_GetWindowFromID(windowId) : nullptr)

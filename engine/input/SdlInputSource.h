@@ -22,6 +22,7 @@ class SdlInputSource : public InputSource {
 public:
     void Poll(const InputFrame& frame, std::vector<InputEvent>& out) override;
     void SetTextInputEnabled(bool enabled) override;
+    void SetCursorLocked(bool locked) override;
 
     // Size used to place touches whose event names no live window (and learnt from resize events).
     void SetWindowSize(glm::ivec2 size) { windowSize_ = size; }
