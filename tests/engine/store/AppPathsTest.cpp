@@ -1,5 +1,7 @@
 #include "engine/store/AppPaths.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -99,10 +101,16 @@ TEST(AppPathsFolders, AreCreatedPrivateOnFirstUseAndFailuresAreSurvivable) {
     }
     {
         // A file where the folder should be: logged, and the path is still handed out.
+        int errors = 0;
+        log::SetSink([&](log::Level level, std::string_view, std::string_view) {
+            errors += level == log::Level::Error;
+        });
         std::ofstream(root / "blocked") << "x";
         const AppPaths paths(root / "blocked" / "data", root / "blocked" / "cache");
         EXPECT_EQ(paths.DataDir(), root / "blocked" / "data");
         EXPECT_FALSE(fs::exists(paths.DataDir()));
+        EXPECT_GT(errors, 0);
+        log::SetSink({});
     }
     fs::remove_all(root);
 }

@@ -200,7 +200,11 @@ TEST_F(KeyValueStoreTest, FailedFlushWritesNothingAndKeepsThePendingWrites) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int errors = 0;
+    log::SetSink(
+        [&](log::Level level, std::string_view, std::string_view) { errors += level == log::Level::Error; });
     EXPECT_FALSE(store.Flush());
+    EXPECT_GT(errors, 0);
     EXPECT_TRUE(store.HasPendingWrites());
     EXPECT_EQ(store.GetInt("a", 0), 1);
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
