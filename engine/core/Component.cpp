@@ -22,7 +22,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && !IsDestroying() && owner_ != nullptr && owner_->ActiveInHierarchy();
+    return enabled_ && !IsDestroying() && owner_ != nullptr && owner_->ActiveInHierarchy() &&
+           !owner_->IsDestroying();
 }
 
 std::string_view Component::TypeName() const {

@@ -59,7 +59,7 @@ template <class F> void Engine::ForEachComponent(F&& f) {
         if (object == nullptr)
             continue;
         auto& c = static_cast<Component&>(*object);
-        if (c.live_ && !c.IsDestroying())
+        if (c.live_ && !c.IsDestroying() && !c.owner_->IsDestroying())
             f(c);
     }
 }

@@ -83,9 +83,10 @@ public:
     template <class E>
     requires std::is_enum_v<E>
     void Field(std::string_view name, std::vector<E>& values) {
-        std::vector<int> v(values.begin(), values.end());
-        for (std::size_t i = 0; i < values.size(); ++i)
-            v[i] = static_cast<int>(values[i]);
+        std::vector<int> v;
+        v.reserve(values.size());
+        for (E e : values)
+            v.push_back(static_cast<int>(e));
         Field(name, v);
         values.clear();
         for (int x : v)
