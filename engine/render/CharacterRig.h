@@ -1,0 +1,81 @@
+#pragma once
+// A humanoid built of boxes under a root object, 1.8 m tall standing on the root's y = 0, facing
+// the root's +Z. Every part is a child object named as a rig names its bones, with its pivot at the
+// joint, so rotating a part swings it about that joint:
+//
+//   Hips ─ Spine ─ Head
+//        │       ├ LeftUpperArm ─ LeftLowerArm ─ LeftHand
+//        │       └ RightUpperArm ─ RightLowerArm ─ RightHand   (weapons hang here)
+//        ├ LeftUpperLeg ─ LeftLowerLeg
+//        └ RightUpperLeg ─ RightLowerLeg
+//
+// The hands are empty attachment points; every other part carries a MeshRenderer.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/CharacterSkin.h"
+#include "engine/render/Material.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class MeshRenderer;
+class Transform;
+
+class CharacterRig : public Component {
+public:
+    static constexpr float kHeight = 1.8f;
+
+    enum class Part {
+        Hips,
+        Spine,
+        Head,
+        LeftUpperArm,
+        LeftLowerArm,
+        LeftHand,
+        RightUpperArm,
+        RightLowerArm,
+        RightHand,
+        LeftUpperLeg,
+        LeftLowerLeg,
+        RightUpperLeg,
+        RightLowerLeg,
+    };
+    static constexpr std::size_t kPartCount = 13;
+    static std::string_view PartName(Part part);
+
+    // Builds the parts under `root` and puts a CharacterRig on it. A root that already has a rig
+    // keeps it and only takes the new skin.
+    static CharacterRig& Build(GameObject& root, const CharacterSkin& skin = {});
+
+    // Null when the part has been destroyed (or the rig was not built).
+    Transform* GetPart(Part part) const;
+    // A part by its name ("RightHand"); null when unknown.
+    Transform* FindPart(std::string_view name) const;
+    // The parts' renderers, in part order (hands have none).
+    std::vector<MeshRenderer*> Renderers() const;
+
+    void ApplySkin(const CharacterSkin& skin);
+    const CharacterSkin& Skin() const { return m_skin; }
+    // Sets the main texture of every body material (null: colours only).
+    void SetMainTexture(std::shared_ptr<Texture> texture);
+    // Rest pose of a part relative to its parent, as built.
+    glm::vec3 RestPosition(Part part) const;
+
+    std::string_view TypeName() const override { return "CharacterRig"; }
+
+private:
+    std::array<Handle<GameObject>, kPartCount> m_parts{};
+    CharacterSkin m_skin;
+    std::shared_ptr<Material> m_skinMaterial = std::make_shared<Material>();
+    std::shared_ptr<Material> m_shirtMaterial = std::make_shared<Material>();
+    std::shared_ptr<Material> m_trousersMaterial = std::make_shared<Material>();
+    std::shared_ptr<Material> m_shoesMaterial = std::make_shared<Material>();
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/render/RenderSubsystem.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/CharacterWalkCycle.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+RenderSubsystem::RenderSubsystem(Engine& engine, std::unique_ptr<Renderer> renderer)
+    : m_engine(engine), m_renderer(std::move(renderer)) {
+    // Documents name these types; make sure a static link keeps their registrations.
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    if (!registry.Contains("Camera"))
+        registry.Register<Camera>("Camera");
+    if (!registry.Contains("Light"))
+        registry.Register<Light>("Light");
+    if (!registry.Contains("MeshRenderer"))
+        registry.Register<MeshRenderer>("MeshRenderer");
+    if (!registry.Contains("CharacterRig"))
+        registry.Register<CharacterRig>("CharacterRig");
+    if (!registry.Contains("CharacterWalkCycle"))
+        registry.Register<CharacterWalkCycle>("CharacterWalkCycle");
+    m_engine.AddSubsystem(*this);
+}
+
+RenderSubsystem::~RenderSubsystem() {
+    m_engine.RemoveSubsystem(*this);
+}
+
+void RenderSubsystem::RequestScreenshot(std::filesystem::path path, std::uint64_t frame) {
+    m_screenshot.emplace(std::move(path), frame);
+}
+
+void RenderSubsystem::RenderFrame() {
+    Renderer& r = *m_renderer;
+    Camera::SetScreenSize(r.FramebufferSize());
+    r.BeginFrame();
+
+    Lighting lighting;
+    lighting.ambient = m_settings.ambient;
+    lighting.fog = m_settings.fog;
+    lighting.fogColor = m_settings.fogColor;
+    lighting.fogStart = m_settings.fogStart;
+    lighting.fogEnd = m_settings.fogEnd;
+    if (const Light* light = Light::Main()) {
+        lighting.lightDirection = light->Direction();
+        lighting.lightColor = glm::vec3(light->color);
+        lighting.lightIntensity = light->intensity;
+    } else if (m_settings.darkWithoutLight) {
+        lighting.lightIntensity = 0.0f;
+    }
+
+    const std::vector<Camera*> cameras = Camera::AllCameras();
+    if (cameras.empty()) {
+        RenderView sky; // nothing looks at the scene: show the sky alone
+        sky.camera.screenSize = r.FramebufferSize();
+        r.BeginView(sky);
+    }
+    for (const Camera* cam : cameras) {
+        RenderView view;
+        view.camera = cam->View();
+        view.clearColor = cam->backgroundColor;
+        view.clearColorBuffer = cam->clearFlags == Camera::ClearFlags::SolidColor;
+        view.clearDepthBuffer = cam->clearFlags != Camera::ClearFlags::Nothing;
+        view.lighting = lighting;
+        if (m_settings.fogColorFromSky)
+            view.lighting.fogColor = glm::vec3(cam->backgroundColor);
+        r.BeginView(view);
+
+        const Frustum frustum = Frustum::FromViewProjection(view.camera.ViewProjection());
+        for (const MeshRenderer* mr : MeshRenderer::All()) {
+            const std::shared_ptr<Mesh>& mesh = mr->GetMesh();
+            if (!mesh || !mr->IsActiveAndEnabled() || !cam->DrawsLayer(mr->GetGameObject().GetLayer()))
+                continue;
+            const glm::mat4 model = mr->GetTransform().LocalToWorld();
+            if (!frustum.Intersects(mesh->LocalBounds().Transformed(model))) {
+                r.CountCulled();
+                continue;
+            }
+            r.Draw({mesh.get(), mr->materials, model});
+        }
+    }
+
+    if (m_screenshot)
+        m_screenshot->OnFrameDrawn(r);
+    r.Present();
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Draws the scene once a frame (after LateUpdate): every enabled camera in depth order, each with
+// every active MeshRenderer whose layer it draws and whose world bounds meet its view; then presents.
+// Figures of the last frame (draw calls, triangles, culled renderers) are read from LastFrameStats.
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotOnFrame.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+class Engine;
+
+// What the scene's light does not say: ambient light and fog. The fog takes each camera's
+// background colour unless fogColorFromSky is off.
+struct RenderSettings {
+    glm::vec3 ambient{0.35f, 0.38f, 0.45f};
+    bool fog = false;
+    bool fogColorFromSky = true;
+    glm::vec3 fogColor{0.55f, 0.7f, 0.9f};
+    float fogStart = 40.0f;
+    float fogEnd = 120.0f;
+    // Used when the scene has no Light: no direct light at all.
+    bool darkWithoutLight = false;
+};
+
+class RenderSubsystem final : public Subsystem {
+public:
+    // Joins `engine`'s frame and leaves it when destroyed; `engine` must outlive it.
+    RenderSubsystem(Engine& engine, std::unique_ptr<Renderer> renderer);
+    ~RenderSubsystem() override;
+    RenderSubsystem(const RenderSubsystem&) = delete;
+    RenderSubsystem& operator=(const RenderSubsystem&) = delete;
+
+    Renderer& GetRenderer() { return *m_renderer; }
+    RenderSettings& Settings() { return m_settings; }
+    const RenderStats& LastFrameStats() const { return m_renderer->LastFrameStats(); }
+
+    // Saves the Nth frame drawn from now on (1 = the next one).
+    void RequestScreenshot(std::filesystem::path path, std::uint64_t frame);
+    const std::optional<ScreenshotOnFrame>& Screenshot() const { return m_screenshot; }
+
+    void OnRender() override { RenderFrame(); }
+    // Draws and presents one frame now (OnRender does this inside the engine's frame).
+    void RenderFrame();
+
+private:
+    Engine& m_engine;
+    std::unique_ptr<Renderer> m_renderer;
+    RenderSettings m_settings;
+    std::optional<ScreenshotOnFrame> m_screenshot;
+};
+
+} // namespace engine
