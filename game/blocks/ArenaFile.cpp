@@ -181,8 +181,11 @@ void Parser::Statement(const std::vector<std::string_view>& words) {
             Error(m_line, "arena: expected a name");
         else {
             m_hasName = true;
-            for (std::size_t i = 1; i < words.size(); ++i)
-                m_arena.name += (i > 1 ? " " : "") + std::string(words[i]);
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                if (i > 1)
+                    m_arena.name += ' ';
+                m_arena.name.append(words[i]);
+            }
         }
     } else if (keyword == "size") {
         Size(words);
@@ -262,8 +265,10 @@ void Parser::Legend() {
             continue;
         }
         std::string title(words[1]);
-        for (std::size_t i = 2; i < words.size(); ++i)
-            title += " " + std::string(words[i]);
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            title += ' ';
+            title.append(words[i]);
+        }
         const int index = BlockDataReader::FindIndex(m_blocks, title);
         if (index < 0 || index > 255) {
             Error(m_line, fmt::format("legend: no block definition titled \"{}\"", title.substr(0, 60)));

@@ -3,6 +3,7 @@
 #include "game/blocks/BlockSpace.h"
 #include "game/blocks/FaceUtil.h"
 
+#include <bit>
 #include <fmt/format.h>
 
 namespace game {
@@ -10,6 +11,14 @@ namespace game {
 namespace {
 
 constexpr int kPadded = ChunkMesher::kChunkSize + 2;
+
+constexpr std::array<std::uint8_t, 64> kBitCount = [] {
+    std::array<std::uint8_t, 64> counts{};
+    for (unsigned i = 0; i < 64; ++i)
+        counts[i] = static_cast<std::uint8_t>((i & 1) + ((i >> 1) & 1) + ((i >> 2) & 1) + ((i >> 3) & 1) +
+                                              ((i >> 4) & 1) + ((i >> 5) & 1));
+    return counts;
+}();
 
 // A face ready to be stamped: vertices relative to the cell's minimum corner.
 struct FaceTemplate {
@@ -32,26 +41,46 @@ template <std::size_t N> std::array<FaceTemplate, N> MakeTemplates(const std::ar
     return out;
 }
 
-void Emit(engine::MeshData& mesh, const FaceTemplate& face, glm::vec3 base, const BlockData::FaceUV& uv) {
-    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-    for (int k = 0; k < 4; ++k) {
-        mesh.positions.push_back(base + face.vertices[static_cast<std::size_t>(k)]);
-        mesh.normals.push_back(face.normal);
-        mesh.uv.push_back(uv[static_cast<std::size_t>(k)]);
+// Appends quads to a mesh whose arrays have been grown once to their final size.
+class QuadWriter {
+public:
+    QuadWriter() = default;
+    // Sizes the arrays to exactly `quads` quads; resizing in place keeps a rebuilt chunk from
+    // constructing its vertices again.
+    QuadWriter(engine::MeshData& mesh, std::size_t quads) {
+        mesh.positions.resize(4 * quads);
+        mesh.normals.resize(4 * quads);
+        mesh.uv.resize(4 * quads);
+        mesh.submeshes.resize(1);
+        mesh.submeshes[0].resize(6 * quads);
+        m_positions = mesh.positions.data();
+        m_normals = mesh.normals.data();
+        m_uv = mesh.uv.data();
+        m_indices = mesh.submeshes[0].data();
     }
-    auto& indices = mesh.submeshes[0];
-    for (auto i : face.order)
-        indices.push_back(first + i);
-}
+
+    void Write(const FaceTemplate& face, glm::vec3 base, const BlockData::FaceUV& uv) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            *m_positions++ = base + face.vertices[k];
+            *m_normals++ = face.normal;
+            *m_uv++ = uv[k];
+        }
+        for (auto i : face.order)
+            *m_indices++ = m_next + i;
+        m_next += 4;
+    }
+
+private:
+    glm::vec3* m_positions = nullptr;
+    glm::vec3* m_normals = nullptr;
+    glm::vec2* m_uv = nullptr;
+    std::uint32_t* m_indices = nullptr;
+    std::uint32_t m_next = 0;
+};
 
 void Reset(engine::MeshData& mesh, std::string name) {
     mesh.name = std::move(name);
-    mesh.positions.clear();
-    mesh.normals.clear();
-    mesh.uv.clear();
     mesh.colors.clear();
-    mesh.submeshes.resize(1);
-    mesh.submeshes[0].clear();
 }
 
 } // namespace
@@ -117,46 +146,61 @@ void ChunkMesher::Build(const BlockGrid& grid, glm::ivec3 chunk, ChunkMeshes& ou
                     any = any || kind.shape != Shape::None;
                 }
             }
-    if (!any)
+    if (!any) {
+        for (auto* mesh : {&out.opaque, &out.water, &out.plants})
+            QuadWriter(*mesh, 0);
         return;
+    }
 
+    // First pass: which faces of each cell are seen, and how many quads each mesh gets.
     constexpr std::array<int, 6> kNeighbourStep{
         -1, 1, -kPadded, kPadded, -kPadded * kPadded, kPadded * kPadded};
-    engine::MeshData* targets[3] = {&out.opaque, &out.water, &out.plants};
+    std::array<std::uint8_t, kChunkSize * kChunkSize * kChunkSize> visible{};
+    std::array<std::size_t, 3> quads{};
     for (int y = 0; y < kChunkSize; ++y)
         for (int z = 0; z < kChunkSize; ++z)
             for (int x = 0; x < kChunkSize; ++x) {
-                const Kind& kind =
-                    m_kinds[cells[static_cast<std::size_t>((y * kChunkSize + z) * kChunkSize + x)]];
+                const auto i = static_cast<std::size_t>((y * kChunkSize + z) * kChunkSize + x);
+                const Kind& kind = m_kinds[cells[i]];
                 if (kind.shape == Shape::None)
                     continue;
-                engine::MeshData& mesh = *targets[static_cast<int>(kind.target)];
-                const glm::vec3 cellMin{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-                const int at = ((y + 1) * kPadded + (z + 1)) * kPadded + (x + 1);
-                switch (kind.shape) {
-                case Shape::Cube:
-                    for (const auto& face : cubeFaces) {
-                        const auto side = static_cast<std::size_t>(face.side);
-                        if (flags[static_cast<std::size_t>(at + kNeighbourStep[side])] & 1)
-                            continue;
-                        Emit(mesh, face, cellMin, kind.uv[side]);
-                    }
-                    break;
-                case Shape::Water:
-                    for (const auto& face : waterFaces) {
-                        const auto side = static_cast<std::size_t>(face.side);
-                        if (flags[static_cast<std::size_t>(at + kNeighbourStep[side])] & 3)
-                            continue;
-                        Emit(mesh, face, cellMin, kind.uv[side]);
-                    }
-                    break;
-                case Shape::Plant:
-                    for (const auto& face : plantFaces)
-                        Emit(mesh, face, cellMin, kind.uv[static_cast<std::size_t>(face.side)]);
-                    break;
-                case Shape::None:
-                    break;
+                std::uint8_t mask = 0;
+                if (kind.shape == Shape::Plant) {
+                    mask = 0x0f;
+                } else {
+                    // Cubes hide behind solid cubes; water also behind water.
+                    const std::uint8_t hiders = kind.shape == Shape::Water ? 3 : 1;
+                    const int at = ((y + 1) * kPadded + (z + 1)) * kPadded + (x + 1);
+                    for (std::size_t side = 0; side < 6; ++side)
+                        if (!(flags[static_cast<std::size_t>(at + kNeighbourStep[side])] & hiders))
+                            mask = static_cast<std::uint8_t>(mask | (1u << side));
                 }
+                visible[i] = mask;
+                quads[static_cast<std::size_t>(kind.target)] += kBitCount[mask];
+            }
+
+    engine::MeshData* targets[3] = {&out.opaque, &out.water, &out.plants};
+    std::array<QuadWriter, 3> writers;
+    for (std::size_t t = 0; t < 3; ++t)
+        writers[t] = QuadWriter(*targets[t], quads[t]);
+
+    for (int y = 0; y < kChunkSize; ++y)
+        for (int z = 0; z < kChunkSize; ++z)
+            for (int x = 0; x < kChunkSize; ++x) {
+                const auto i = static_cast<std::size_t>((y * kChunkSize + z) * kChunkSize + x);
+                const std::uint8_t mask = visible[i];
+                if (!mask)
+                    continue;
+                const Kind& kind = m_kinds[cells[i]];
+                QuadWriter& writer = writers[static_cast<std::size_t>(kind.target)];
+                const glm::vec3 cellMin{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                const FaceTemplate* faces = kind.shape == Shape::Plant   ? plantFaces.data()
+                                            : kind.shape == Shape::Water ? waterFaces.data()
+                                                                         : cubeFaces.data();
+                const std::size_t count = kind.shape == Shape::Plant ? plantFaces.size() : cubeFaces.size();
+                for (std::size_t f = 0; f < count; ++f)
+                    if (mask & (1u << f))
+                        writer.Write(faces[f], cellMin, kind.uv[static_cast<std::size_t>(faces[f].side)]);
             }
 }
 
