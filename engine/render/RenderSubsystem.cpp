@@ -9,11 +9,21 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
 
 namespace engine {
 
 RenderSubsystem::RenderSubsystem(Engine& engine, std::unique_ptr<Renderer> renderer)
-    : m_engine(engine), m_renderer(std::move(renderer)) {
+    : m_engine(engine), m_owned(renderer ? std::move(renderer) : std::make_unique<NullRenderer>()),
+      m_target(m_owned.get()) {
+    Join();
+}
+
+RenderSubsystem::RenderSubsystem(Engine& engine, Renderer& renderer) : m_engine(engine), m_target(&renderer) {
+    Join();
+}
+
+void RenderSubsystem::Join() {
     // Documents name these types; make sure a static link keeps their registrations.
     ComponentRegistry& registry = ComponentRegistry::Instance();
     if (!registry.Contains("Camera"))
@@ -38,7 +48,7 @@ void RenderSubsystem::RequestScreenshot(std::filesystem::path path, std::uint64_
 }
 
 void RenderSubsystem::RenderFrame() {
-    Renderer& r = *m_renderer;
+    Renderer& r = *m_target;
     Camera::SetScreenSize(r.FramebufferSize());
     r.BeginFrame();
 

@@ -31,15 +31,18 @@ struct RenderSettings {
 
 class RenderSubsystem final : public Subsystem {
 public:
-    // Joins `engine`'s frame and leaves it when destroyed; `engine` must outlive it.
+    // Joins `engine`'s frame and leaves it when destroyed; `engine` must outlive it. A missing
+    // renderer is replaced by a NullRenderer.
     RenderSubsystem(Engine& engine, std::unique_ptr<Renderer> renderer);
+    // Draws through a renderer owned elsewhere, which must outlive this.
+    RenderSubsystem(Engine& engine, Renderer& renderer);
     ~RenderSubsystem() override;
     RenderSubsystem(const RenderSubsystem&) = delete;
     RenderSubsystem& operator=(const RenderSubsystem&) = delete;
 
-    Renderer& GetRenderer() { return *m_renderer; }
+    Renderer& GetRenderer() { return *m_target; }
     RenderSettings& Settings() { return m_settings; }
-    const RenderStats& LastFrameStats() const { return m_renderer->LastFrameStats(); }
+    const RenderStats& LastFrameStats() const { return m_target->LastFrameStats(); }
 
     // Saves the Nth frame drawn from now on (1 = the next one).
     void RequestScreenshot(std::filesystem::path path, std::uint64_t frame);
@@ -50,8 +53,11 @@ public:
     void RenderFrame();
 
 private:
+    void Join();
+
     Engine& m_engine;
-    std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<Renderer> m_owned;
+    Renderer* m_target;
     RenderSettings m_settings;
     std::optional<ScreenshotOnFrame> m_screenshot;
 };

@@ -1,7 +1,14 @@
 // Draws real frames into a window (under Xvfb in the test run) and checks the pixels.
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterRig.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSubsystem.h"
 #include "engine/render/ScreenshotOnFrame.h"
 
 #include <filesystem>
@@ -163,6 +170,57 @@ TEST_F(GlRendererTest, FogFadesDistantThingsIntoTheSky) {
     const glm::ivec2 n = PixelOf(view, near), f = PixelOf(view, far);
     EXPECT_EQ(Dominant(img->At(n.x, n.y)), 0);
     EXPECT_TRUE(IsSky(img->At(f.x, f.y))) << "past the fog's end only the fog colour shows";
+}
+
+TEST_F(GlRendererTest, SceneWithCameraLightBoxesAndACharacterRendersThroughTheSubsystem) {
+    Engine engine;
+    RenderSubsystem render(engine, *renderer);
+    GameObject& cam = *CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>().backgroundColor = kSky;
+    cam.GetTransform().SetPosition({0, 1.2f, -5});
+    GameObject& sun = *CreateGameObject("Sun");
+    sun.AddComponent<Light>();
+    sun.GetTransform().SetEulerAngles({30, 20, 0});
+
+    const glm::vec4 colours[3] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.9f, 0.1f, 1}, {0.1f, 0.1f, 0.9f, 1}};
+    const glm::vec3 places[3] = {{-2.2f, 0.5f, 1}, {2.2f, 0.5f, 1}, {0, 3.3f, 3}};
+    auto box = Mesh::Create(MeshFactory::Box());
+    for (int i = 0; i < 3; ++i) {
+        GameObject& go = *CreateGameObject("Box");
+        go.GetTransform().SetPosition(places[i]);
+        go.GetTransform().SetEulerAngles({0, 25.0f * static_cast<float>(i), 0});
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.SetMesh(box);
+        mr.SetMaterial(Material::Create(colours[i]));
+    }
+    GameObject& player = *CreateGameObject("Player");
+    player.GetTransform().SetEulerAngles({0, 180, 0}); // facing the camera
+    CharacterSkin skin;
+    skin.shirt = {0.95f, 0.85f, 0.1f, 1}; // yellow: none of the box colours
+    CharacterRig::Build(player, skin);
+
+    const auto path = std::filesystem::temp_directory_path() / "quarrion-render-test" / "scene.png";
+    std::filesystem::remove(path);
+    render.RequestScreenshot(path, 2);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(0.02);
+    ASSERT_TRUE(render.Screenshot()->Succeeded());
+    EXPECT_EQ(render.LastFrameStats().renderersDrawn, 3u + 11u);
+
+    const auto img = Image::Load(path);
+    ASSERT_TRUE(img);
+    const Camera& c = *Camera::Main();
+    RenderView view;
+    view.camera = c.View();
+    EXPECT_TRUE(IsSky(img->At(3, 3)));
+    for (int i = 0; i < 3; ++i) {
+        const glm::ivec2 p = PixelOf(view, places[i]);
+        EXPECT_EQ(Dominant(img->At(p.x, p.y)), i) << "box " << i;
+    }
+    const glm::ivec2 chest = PixelOf(view, {0, 1.3f, 0});
+    const glm::u8vec4 shirt = img->At(chest.x, chest.y);
+    EXPECT_TRUE(shirt.r > 100 && shirt.g > 80 && shirt.b < 60) << "the character's yellow shirt";
 }
 
 } // namespace
