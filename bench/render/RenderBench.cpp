@@ -1,8 +1,14 @@
 // Frame costs of the renderer. The GL figure needs a display (run under scripts/with-display.sh);
 // without one it is skipped and says so.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSubsystem.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -111,6 +117,33 @@ void BM_BlockSceneGlFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// A whole headless engine frame with 100 mesh renderers in a 10 x 10 grid, a quarter of them
+// behind the camera (culled).
+void BM_HeadlessFrame100MeshRenderers(benchmark::State& state) {
+    Engine engine;
+    RenderSubsystem render(engine, std::make_unique<NullRenderer>());
+    GameObject& cam = *CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.GetTransform().SetPosition({0, 5, 0});
+    CreateGameObject("Sun")->AddComponent<Light>();
+    auto box = Mesh::Create(MeshFactory::Box());
+    auto mat = Material::Create({0.8f, 0.5f, 0.2f, 1});
+    for (int i = 0; i < 100; ++i) {
+        GameObject& go = *CreateGameObject("Crate");
+        go.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 2.0f - 9.0f, 0, static_cast<float>(i / 10) * 4.0f - 9.0f});
+        auto& mr = go.AddComponent<MeshRenderer>();
+        mr.SetMesh(box);
+        mr.SetMaterial(mat);
+    }
+    for (auto _ : state)
+        engine.Frame(1.0 / 60.0);
+    state.counters["drawn"] = static_cast<double>(render.LastFrameStats().renderersDrawn);
+    state.counters["culled"] = static_cast<double>(render.LastFrameStats().renderersCulled);
+}
+BENCHMARK(BM_HeadlessFrame100MeshRenderers);
+
 BENCHMARK(BM_BlockSceneGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
