@@ -49,6 +49,10 @@ public:
     void Frame(double deltaSeconds);
     bool InFrame() const { return frameDepth_ > 0; }
 
+    // The frame rate the game asks for (<= 0: as fast as possible); the realtime driver honours it.
+    void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     // Broadcast to every component of the loaded scenes and kept objects.
@@ -90,6 +94,7 @@ private:
     std::vector<std::function<void()>> posted_;
     int frameDepth_ = 0;
     bool quitRequested_ = false;
+    int targetFrameRate_ = -1;
 };
 
 } // namespace engine

@@ -23,6 +23,8 @@ using nlohmann::json;
 json FloatJson(float f) {
     if (!std::isfinite(f))
         return nullptr;
+    if (f == std::trunc(f) && std::abs(f) < 1e7f)
+        return static_cast<double>(f); // whole numbers are exact either way
     const std::string text = fmt::format("{}", f);
     return std::strtod(text.c_str(), nullptr);
 }
@@ -103,7 +105,7 @@ std::string Segment(const Transform& t, const std::vector<Transform*>& siblings)
     }
     if (!earlierSameName && NameUsableInPath(name))
         return name;
-    return "#" + std::to_string(index);
+    return fmt::format("#{}", index);
 }
 
 std::vector<Transform*> ChildrenOf(const Transform& t) {
@@ -138,10 +140,9 @@ std::string RelativePath(const Transform& root, const Transform& target) {
 
 std::string AbsolutePath(const Scene& scene, const Transform& target) {
     const Transform& top = const_cast<Transform&>(target).Root();
-    std::string path = "/" + Segment(top, SceneRoots(scene));
-    if (&top != &target)
-        path += "/" + RelativePath(top, target);
-    return path;
+    if (&top == &target)
+        return fmt::format("/{}", Segment(top, SceneRoots(scene)));
+    return fmt::format("/{}/{}", Segment(top, SceneRoots(scene)), RelativePath(top, target));
 }
 
 Transform* FindSegment(const std::vector<Transform*>& candidates, std::string_view segment) {

@@ -37,9 +37,10 @@ std::int64_t RealtimeDriver::RunFor(std::int64_t maxFrames, double maxSeconds) {
         last = now;
         engine_.Frame(dt);
         ++frames;
-        if (targetFrameRate_ > 0) {
+        const int cap = targetFrameRate_ > 0 ? targetFrameRate_ : engine_.TargetFrameRate();
+        if (cap > 0) {
             const auto budget = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / targetFrameRate_));
+                std::chrono::duration<double>(1.0 / std::min(cap, 1000)));
             const Clock::time_point next = now + budget;
             if (Clock::now() < next)
                 std::this_thread::sleep_until(next);

@@ -15,7 +15,8 @@ public:
 
     void SetMaxFrameSeconds(double seconds);
     double MaxFrameSeconds() const { return maxFrameSeconds_; }
-    void SetTargetFrameRate(int framesPerSecond); // <= 0: no cap
+    // <= 0: no cap of its own; the engine's TargetFrameRate() then applies.
+    void SetTargetFrameRate(int framesPerSecond);
     int TargetFrameRate() const { return targetFrameRate_; }
 
     void Run();

@@ -53,7 +53,7 @@ int SceneManager::RegisterScene(std::string name, Builder builder, std::string d
             return static_cast<int>(i);
         }
     }
-    registry_.push_back({std::move(name), std::move(documentName), std::move(builder)});
+    registry_.push_back({std::move(name), std::move(documentName), std::move(builder), {}});
     return static_cast<int>(registry_.size() - 1);
 }
 
@@ -86,7 +86,9 @@ bool SceneManager::LoadBuildList(const nlohmann::json& list) {
             std::string document;
             if (auto d = e.find("document"); d != e.end() && d->is_string())
                 document = d->get<std::string>();
-            RegisterScene(e["name"].get<std::string>(), {}, std::move(document));
+            const int index = RegisterScene(e["name"].get<std::string>(), {}, std::move(document));
+            if (auto p = e.find("path"); index >= 0 && p != e.end() && p->is_string())
+                registry_[static_cast<std::size_t>(index)].path = p->get<std::string>();
         } else {
             log::Warning("scenes", "build list entry skipped: neither a name nor {{\"name\": ...}}");
             allGood = false;
@@ -106,6 +108,18 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
         if (registry_[i].name == name)
             return static_cast<int>(i);
     return -1;
+}
+
+int SceneManager::BuildIndexOfPath(std::string_view path) const {
+    for (std::size_t i = 0; i < registry_.size(); ++i)
+        if (!registry_[i].path.empty() && registry_[i].path == path)
+            return static_cast<int>(i);
+    std::string_view stem = path;
+    if (const auto slash = stem.rfind('/'); slash != std::string_view::npos)
+        stem.remove_prefix(slash + 1);
+    if (const auto dot = stem.rfind('.'); dot != std::string_view::npos && dot > 0)
+        stem = stem.substr(0, dot);
+    return BuildIndexOf(stem);
 }
 
 const SceneManager::Entry* SceneManager::Lookup(std::string_view name) const {

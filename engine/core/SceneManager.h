@@ -2,7 +2,8 @@
 // Scenes by name and build index. A scene is a JSON document (objects, as in templates), a builder
 // function, or both (the document first, then the builder). The build list comes from the resource
 // "Scenes/BuildList":
-//   {"scenes": [{"name": "StartScene", "document": "Scenes/StartScene"}, {"name": "LobbyScene"}]}
+//   {"scenes": [{"name": "StartScene", "document": "Scenes/StartScene"}, {"name": "LobbyScene"},
+//               {"name": "Arena", "document": "Scenes/Arena", "path": "Scenes/Maps/Arena.scene"}]}
 // (a plain array of names also works); position in the list is the build index.
 //
 // A single-mode load unloads every other scene except the kept objects (DontDestroyOnLoad). Loads
@@ -47,6 +48,9 @@ public:
     int SceneCountInBuildSettings() const { return static_cast<int>(registry_.size()); }
     std::optional<std::string> SceneNameAt(int buildIndex) const;
     int BuildIndexOf(std::string_view name) const; // -1 when unknown
+    // By the entry's "path" in the build list ("Scenes/Maps/Arena.scene"), else by the path's file
+    // name without extension matching a scene name; -1 when nothing matches.
+    int BuildIndexOfPath(std::string_view path) const;
 
     bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -93,6 +97,7 @@ private:
         std::string name;
         std::string document;
         Builder builder;
+        std::string path;
     };
     struct Pending;
     struct AsyncJob;

@@ -44,7 +44,7 @@ protected:
         dir.Write("Scenes/BuildList.json", R"({"scenes": [
             {"name": "Start", "document": "Scenes/Start"},
             "Lobby",
-            {"name": "Arena", "document": "Scenes/Arena"}]})");
+            {"name": "Arena", "document": "Scenes/Arena", "path": "Maps/arena-1.scene"}]})");
         dir.Write("Scenes/Start.json", R"({"objects": [{"name": "Logo"}]})");
         // The spawner refers to an object of another root by its scene path.
         std::string objects;
@@ -69,6 +69,9 @@ TEST_F(Scenes, BuildListGivesNamesAndIndices) {
     EXPECT_EQ(sm.BuildIndexOf("Lobby"), 1);
     EXPECT_EQ(sm.SceneNameAt(2), "Arena");
     EXPECT_FALSE(sm.SceneNameAt(3));
+    EXPECT_EQ(sm.BuildIndexOfPath("Maps/arena-1.scene"), 2);
+    EXPECT_EQ(sm.BuildIndexOfPath("Assets/Scenes/Lobby.unity"), 1) << "else by file name";
+    EXPECT_EQ(sm.BuildIndexOfPath("Maps/unknown.scene"), -1);
     EXPECT_FALSE(sm.LoadScene("Nowhere"));
     EXPECT_FALSE(sm.LoadScene(7));
     EXPECT_EQ(sm.LoadSceneAsync("Nowhere"), nullptr);
