@@ -92,6 +92,8 @@ struct BodyRec {
     btTransform target;
     std::uint32_t constraints = 0;
     LayerMask layerBits = 0;
+    btVector3 preLinear{0, 0, 0}; // velocities before the last step, for impact speeds
+    btVector3 preAngular{0, 0, 0};
     std::uint64_t user = 0;
 };
 
@@ -247,7 +249,7 @@ struct PhysicsWorld::Impl {
     static bool ColliderPasses(const ColliderRec& c, const QueryFilter& f) {
         if (!c.enabled || !Layers::InMask(c.layer, f.mask))
             return false;
-        if (c.trigger && f.triggers == TriggerInteraction::Ignore)
+        if (c.trigger && f.triggers != TriggerInteraction::Collide)
             return false;
         return !(f.skip && f.skip(c.id));
     }
@@ -470,9 +472,12 @@ struct PhysicsWorld::Impl {
                 }
     }
 
+    // Velocity of a point of `o` as it was before the step (the solver has already stopped it).
     static btVector3 PointVelocity(const btCollisionObject* o, const btVector3& p) {
-        if (auto* rb = btRigidBody::upcast(o))
-            return rb->getVelocityInLocalPoint(p - rb->getCenterOfMassPosition());
+        if (o->getUserIndex() == kTagBody) {
+            auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            return b->preLinear + b->preAngular.cross(p - b->rb->getCenterOfMassPosition());
+        }
         return btVector3(0, 0, 0);
     }
 
@@ -716,6 +721,10 @@ void PhysicsWorld::Step(float dt) {
             b->rb->setWorldTransform(b->target);
             b->hasTarget = false;
         }
+    for (auto& [id, b] : w.bodies) {
+        b->preLinear = b->rb->getLinearVelocity();
+        b->preAngular = b->rb->getAngularVelocity();
+    }
     w.SyncFollowers();
     w.world.stepSimulation(dt, 0, dt);
     w.SyncFollowers();

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Whether queries see trigger colliders.
-enum class QueryTriggerInteraction { Ignore, Collide };
+// Whether queries see trigger colliders. UseGlobal follows Physics::QueriesHitTriggers() in the
+// scene-level queries; the world itself treats it as Ignore.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 struct QueryFilter {
     // A collider is seen iff its own layer is in the mask.
