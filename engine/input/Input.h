@@ -23,6 +23,9 @@ public:
     static glm::vec2 MousePosition() { return State().MousePosition(); }
     static glm::vec2 MouseDelta() { return State().MouseDelta(); }
     static glm::vec2 MouseWheel() { return State().MouseWheel(); }
+    static bool GetGamepadButton(GamepadButton button) { return State().GetGamepadButton(button); }
+    static bool GetGamepadButtonDown(GamepadButton button) { return State().GetGamepadButtonDown(button); }
+    static float GetGamepadAxis(GamepadAxis axis) { return State().GetGamepadAxis(axis); }
     // Fingers, and the mouse while a button is held.
     static std::span<const Pointer> Touches() { return State().Pointers(); }
     static std::size_t TouchCount() { return State().Pointers().size(); }

@@ -2,6 +2,7 @@
 // One event from an input source, already in the engine's terms (keys, window pixels).
 // Sources produce them; InputState folds them into the frame's state.
 
+#include "engine/input/Gamepad.h"
 #include "engine/input/Key.h"
 #include "engine/input/MouseButton.h"
 #include "engine/input/Pointer.h"
@@ -56,7 +57,23 @@ struct FocusEvent {
     bool focused = true;
 };
 
+struct GamepadButtonEvent {
+    GamepadButton button = GamepadButton::South;
+    bool down = true;
+};
+
+struct GamepadAxisEvent {
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f; // -1 to 1 for sticks, 0 to 1 for triggers
+};
+
+// A gamepad was plugged in or pulled out; `connected` is how many remain.
+struct GamepadConnectionEvent {
+    int connected = 0;
+};
+
 using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent, TouchEvent,
-                                TextEvent, QuitEvent, WindowResizeEvent, FocusEvent>;
+                                TextEvent, QuitEvent, WindowResizeEvent, FocusEvent, GamepadButtonEvent,
+                                GamepadAxisEvent, GamepadConnectionEvent>;
 
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     virtual void SetTextInputEnabled(bool /*enabled*/) {}
     // Hides the cursor and keeps it in the window so the mouse only turns the view.
     virtual void SetCursorLocked(bool /*locked*/) {}
+    // Shakes the gamepads (strengths 0 to 1) for a while; false when there is nothing to shake.
+    virtual bool Rumble(float /*low*/, float /*high*/, std::uint32_t /*milliseconds*/) { return false; }
 };
 
 } // namespace engine

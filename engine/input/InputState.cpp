@@ -56,6 +56,8 @@ void InputState::BeginFrame() {
     keysRepeated_.reset();
     buttonsPressed_.reset();
     buttonsReleased_.reset();
+    padPressed_.reset();
+    padReleased_.reset();
     mouseDelta_ = glm::vec2(0.0f);
     wheel_ = glm::vec2(0.0f);
     pointerEvents_.clear();
@@ -95,6 +97,17 @@ void InputState::Apply(const InputEvent& event) {
                 }
             } else if constexpr (std::is_same_v<T, FocusEvent>) {
                 OnFocus(e.focused);
+            } else if constexpr (std::is_same_v<T, GamepadButtonEvent>) {
+                OnGamepadButton(e);
+            } else if constexpr (std::is_same_v<T, GamepadAxisEvent>) {
+                OnGamepadAxis(e);
+            } else if constexpr (std::is_same_v<T, GamepadConnectionEvent>) {
+                gamepads_ = std::max(0, e.connected);
+                if (gamepads_ == 0) {
+                    padReleased_ |= padHeld_;
+                    padHeld_.reset();
+                    padAxes_.fill(0.0f);
+                }
             }
         },
         event);
@@ -190,6 +203,27 @@ void InputState::OnText(const std::string& text) {
     }
 }
 
+void InputState::OnGamepadButton(const GamepadButtonEvent& e) {
+    const auto index = static_cast<std::size_t>(e.button);
+    if (index >= kGamepadButtonCount || e.down == padHeld_.test(index))
+        return;
+    padHeld_.set(index, e.down);
+    (e.down ? padPressed_ : padReleased_).set(index);
+}
+
+void InputState::OnGamepadAxis(const GamepadAxisEvent& e) {
+    const auto index = static_cast<std::size_t>(e.axis);
+    if (index >= kGamepadAxisCount || !std::isfinite(e.value))
+        return;
+    const bool trigger = e.axis == GamepadAxis::LeftTrigger || e.axis == GamepadAxis::RightTrigger;
+    padAxes_[index] = std::clamp(e.value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+float InputState::GetGamepadAxis(GamepadAxis axis) const {
+    const auto index = static_cast<std::size_t>(axis);
+    return index < kGamepadAxisCount ? padAxes_[index] : 0.0f;
+}
+
 void InputState::OnFocus(bool focused) {
     focused_ = focused;
     if (focused)
@@ -198,6 +232,9 @@ void InputState::OnFocus(bool focused) {
     keysHeld_.reset();
     buttonsReleased_ |= buttonsHeld_;
     buttonsHeld_.reset();
+    padReleased_ |= padHeld_;
+    padHeld_.reset();
+    padAxes_.fill(0.0f);
     for (std::size_t i = 0; i < pointers_.size(); ++i)
         PointerUp(pointers_[i].id, pointers_[i].position);
 }

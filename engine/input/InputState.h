@@ -7,6 +7,7 @@
 // - The mouse: position, the frame's summed motion (for looking around) and wheel.
 // - Pointers (fingers, and the mouse while a button is held): this frame's events in order, and the
 //   list of pointers that are down or lifted this frame, with position, frame delta and start.
+// - Gamepads: buttons as keys, axes as their latest value; all pads act as one.
 // - Typed text (UTF-8, invalid bytes and control characters dropped), quit requests, window size and
 //   focus. Losing focus lifts every key, button and pointer, so nothing stays stuck down.
 // Events with out-of-range keys or buttons or non-finite coordinates are ignored.
@@ -16,6 +17,7 @@
 #include "engine/input/MouseButton.h"
 #include "engine/input/Pointer.h"
 
+#include <array>
 #include <bitset>
 #include <glm/vec2.hpp>
 #include <optional>
@@ -46,6 +48,12 @@ public:
     glm::vec2 MousePosition() const { return mousePosition_; }
     glm::vec2 MouseDelta() const { return mouseDelta_; }
     glm::vec2 MouseWheel() const { return wheel_; }
+
+    bool GetGamepadButton(GamepadButton button) const { return Test(padHeld_, button); }
+    bool GetGamepadButtonDown(GamepadButton button) const { return Test(padPressed_, button); }
+    bool GetGamepadButtonUp(GamepadButton button) const { return Test(padReleased_, button); }
+    float GetGamepadAxis(GamepadAxis axis) const;
+    int GamepadsConnected() const { return gamepads_; }
 
     std::span<const PointerEvent> PointerEvents() const { return pointerEvents_; }
     std::span<const Pointer> Pointers() const { return pointers_; }
@@ -80,6 +88,8 @@ private:
     void OnTouch(const TouchEvent& e);
     void OnText(const std::string& text);
     void OnFocus(bool focused);
+    void OnGamepadButton(const GamepadButtonEvent& e);
+    void OnGamepadAxis(const GamepadAxisEvent& e);
 
     Pointer* FindPointerMutable(PointerId id);
     PointerId FreePointerId() const;
@@ -89,6 +99,9 @@ private:
 
     std::bitset<kKeyCount> keysHeld_, keysPressed_, keysReleased_, keysRepeated_;
     std::bitset<kMouseButtonCount> buttonsHeld_, buttonsPressed_, buttonsReleased_;
+    std::bitset<kGamepadButtonCount> padHeld_, padPressed_, padReleased_;
+    std::array<float, kGamepadAxisCount> padAxes_{};
+    int gamepads_ = 0;
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
     glm::vec2 wheel_{0.0f};

@@ -45,6 +45,9 @@ public:
 
     void SetTextInputEnabled(bool enabled) { source_->SetTextInputEnabled(enabled); }
     void SetCursorLocked(bool locked) { source_->SetCursorLocked(locked); }
+    bool Rumble(float low, float high, std::uint32_t milliseconds) {
+        return source_->Rumble(low, high, milliseconds);
+    }
     void SetQuitsEngine(bool quits) { quitsEngine_ = quits; }
 
 private:

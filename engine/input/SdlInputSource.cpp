@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -147,11 +149,109 @@ std::optional<MouseButton> ButtonOf(Uint8 button) {
     }
 }
 
+std::optional<GamepadButton> PadButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+        return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+        return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+        return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return GamepadButton::DpadRight;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> PadAxisOf(Uint8 axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return GamepadAxis::RightTrigger;
+    default:
+        return std::nullopt;
+    }
+}
+
 glm::vec2 Vec(Sint32 x, Sint32 y) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 } // namespace
+
+SdlInputSource::~SdlInputSource() {
+    for (const auto& [id, pad] : gamepads_)
+        SDL_GameControllerClose(pad);
+}
+
+std::optional<InputEvent> SdlInputSource::OnGamepadAdded(int deviceIndex) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
+        return std::nullopt;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        log::Warning(kChannel, "cannot open gamepad {}: {}", deviceIndex, SDL_GetError());
+        return std::nullopt;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!gamepads_.emplace(id, pad).second) {
+        SDL_GameControllerClose(pad); // already open: SDL hands out one reference per open
+        return std::nullopt;
+    }
+    log::Info(kChannel, "gamepad connected: {}",
+              SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+    return GamepadConnectionEvent{static_cast<int>(gamepads_.size())};
+}
+
+std::optional<InputEvent> SdlInputSource::OnGamepadRemoved(std::int32_t instanceId) {
+    auto it = gamepads_.find(instanceId);
+    if (it == gamepads_.end())
+        return std::nullopt;
+    SDL_GameControllerClose(it->second);
+    gamepads_.erase(it);
+    return GamepadConnectionEvent{static_cast<int>(gamepads_.size())};
+}
+
+bool SdlInputSource::Rumble(float low, float high, std::uint32_t milliseconds) {
+    const auto strength = [](float s) {
+        return static_cast<Uint16>(std::isfinite(s) ? std::clamp(s, 0.0f, 1.0f) * 65535.0f : 0.0f);
+    };
+    bool any = false;
+    for (const auto& [id, pad] : gamepads_)
+        any = SDL_GameControllerRumble(pad, strength(low), strength(high), milliseconds) == 0 || any;
+    return any;
+}
 
 void SdlInputSource::Poll(const InputFrame& /*frame*/, std::vector<InputEvent>& out) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
@@ -238,6 +338,23 @@ std::optional<InputEvent> SdlInputSource::Convert(const SDL_Event& event) {
         const char* text = event.text.text;
         return TextEvent{std::string(text, strnlen(text, sizeof(event.text.text)))};
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const auto button = PadButtonOf(event.cbutton.button);
+        if (!button)
+            return std::nullopt;
+        return GamepadButtonEvent{*button, event.type == SDL_CONTROLLERBUTTONDOWN};
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = PadAxisOf(event.caxis.axis);
+        if (!axis)
+            return std::nullopt;
+        return GamepadAxisEvent{*axis, std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f)};
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        return OnGamepadAdded(event.cdevice.which);
+    case SDL_CONTROLLERDEVICEREMOVED:
+        return OnGamepadRemoved(event.cdevice.which);
     case SDL_QUIT:
         return QuitEvent{};
     case SDL_WINDOWEVENT:

@@ -86,6 +86,24 @@ TEST(InputStateKeys, LosingFocusReleasesEverythingHeld) {
     EXPECT_TRUE(player.Step().Pointers().empty());
 }
 
+TEST(InputStateGamepad, PullingOutTheLastGamepadReleasesItsButtonsAndCentresItsSticks) {
+    InputState state;
+    state.BeginFrame();
+    state.Apply(GamepadConnectionEvent{2});
+    state.Apply(GamepadButtonEvent{GamepadButton::RightShoulder, true});
+    state.Apply(GamepadAxisEvent{GamepadAxis::LeftY, 3.0f});        // clamped
+    state.Apply(GamepadAxisEvent{GamepadAxis::LeftTrigger, -0.5f}); // triggers do not go below 0
+    EXPECT_EQ(state.GetGamepadAxis(GamepadAxis::LeftY), 1.0f);
+    EXPECT_EQ(state.GetGamepadAxis(GamepadAxis::LeftTrigger), 0.0f);
+    state.BeginFrame();
+    state.Apply(GamepadConnectionEvent{1}); // one pad left: nothing changes
+    EXPECT_TRUE(state.GetGamepadButton(GamepadButton::RightShoulder));
+    state.Apply(GamepadConnectionEvent{0});
+    EXPECT_FALSE(state.GetGamepadButton(GamepadButton::RightShoulder));
+    EXPECT_TRUE(state.GetGamepadButtonUp(GamepadButton::RightShoulder));
+    EXPECT_EQ(state.GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+}
+
 TEST(InputStatePointers, TwoFingersAreTrackedByTheirOwnIds) {
     ScriptedInputSource script;
     script
@@ -187,6 +205,9 @@ TEST(InputStateEvents, MalformedEventsChangeNothing) {
         MouseWheelEvent{{0, nan}},
         TouchEvent{1, 1, PointerPhase::Down, {nan, nan}},
         WindowResizeEvent{{-5, 100}},
+        GamepadButtonEvent{static_cast<GamepadButton>(99), true},
+        GamepadAxisEvent{static_cast<GamepadAxis>(99), 1.0f},
+        GamepadAxisEvent{GamepadAxis::LeftX, nan},
     };
     InputState state;
     state.BeginFrame();
@@ -200,6 +221,8 @@ TEST(InputStateEvents, MalformedEventsChangeNothing) {
     EXPECT_TRUE(state.Pointers().empty());
     EXPECT_FALSE(state.WindowResized());
     EXPECT_FALSE(state.GetKey(static_cast<Key>(60000)));
+    EXPECT_EQ(state.GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+    EXPECT_FALSE(state.GetGamepadButton(static_cast<GamepadButton>(99)));
 }
 
 TEST(InputStateEvents, TypedTextKeepsOnlyPrintableUtf8) {

@@ -185,6 +185,56 @@ TEST_F(SdlInputSourceTest, TextQuitAndWindowEvents) {
     EXPECT_EQ(Frame().FindPointer(0)->position, glm::vec2(320, 180));
 }
 
+TEST_F(SdlInputSourceTest, GamepadButtonsAndAxes) {
+    const auto button = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    const auto axis = [](Uint8 a, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = a;
+        e.caxis.value = value;
+        return e;
+    };
+    Push(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Push(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    Push(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_TOUCHPAD)); // no name for it: dropped
+    Push(axis(SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    Push(axis(SDL_CONTROLLER_AXIS_RIGHTY, 16384));
+    Push(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    const InputState& s = Frame();
+    EXPECT_TRUE(s.GetGamepadButtonDown(GamepadButton::South));
+    EXPECT_TRUE(s.GetGamepadButton(GamepadButton::DpadLeft));
+    EXPECT_EQ(s.GetGamepadAxis(GamepadAxis::LeftX), -1.0f);
+    EXPECT_NEAR(s.GetGamepadAxis(GamepadAxis::RightY), 0.5f, 1e-3f);
+    EXPECT_EQ(s.GetGamepadAxis(GamepadAxis::RightTrigger), 1.0f);
+
+    Push(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    const InputState& next = Frame();
+    EXPECT_TRUE(next.GetGamepadButtonUp(GamepadButton::South));
+    EXPECT_FALSE(next.GetGamepadButton(GamepadButton::South));
+    EXPECT_TRUE(next.GetGamepadButton(GamepadButton::DpadLeft));
+}
+
+TEST_F(SdlInputSourceTest, GamepadsThatCannotBeOpenedAreIgnored) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 57; // no such device
+    Push(added);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 12345; // never opened
+    Push(removed);
+    EXPECT_EQ(Frame().GamepadsConnected(), 0);
+    EXPECT_FALSE(source_.Rumble(1.0f, 1.0f, 100));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(SdlInputSourceTest, RawEventsReachTheObserver) {
     int seen = 0;
     source_.SetRawEventObserver([&](const SDL_Event&) { ++seen; });
