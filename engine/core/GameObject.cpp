@@ -178,10 +178,30 @@ void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObjec
 
 } // namespace detail
 
+namespace {
+// Does the object's chain of names end with the path's segments?
+bool MatchesPath(const GameObject& object, std::string_view path) {
+    const bool fromRoot = !path.empty() && path.front() == '/';
+    if (fromRoot)
+        path.remove_prefix(1);
+    const Transform* t = &object.GetTransform();
+    while (!path.empty()) {
+        const std::size_t slash = path.rfind('/');
+        const std::string_view segment = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+        if (t == nullptr || t->GetGameObject().GetName() != segment)
+            return false;
+        t = t->GetParent();
+    }
+    return !fromRoot || t == nullptr;
+}
+} // namespace
+
 GameObject* FindGameObject(std::string_view name) {
+    const bool isPath = name.find('/') != std::string_view::npos;
     GameObject* found = nullptr;
     detail::VisitLoadedObjects(false, [&](GameObject& object) {
-        if (object.GetName() == name)
+        if (isPath ? MatchesPath(object, name) : object.GetName() == name)
             found = &object;
         return found != nullptr;
     });

@@ -148,6 +148,8 @@ void Destroy(const Handle<GameObject>& object);
 // Keeps the object's whole tree (from its root) across single-mode scene loads.
 void DontDestroyOnLoad(GameObject& object);
 // First object active in the hierarchy with that name, over the loaded scenes and kept objects.
+// A name with '/' is a path: "Canvas/Panel" is a Panel whose parent is a Canvas; "/Canvas/Panel"
+// also asks that the Canvas is a root.
 GameObject* FindGameObject(std::string_view name);
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Subsystem.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace engine;
 using coretest::Recorder;
@@ -223,6 +225,26 @@ TEST_F(Lifecycle, ComponentLookupsWalkTheHierarchy) {
     EXPECT_EQ(root.GetComponentsInChildren<Component>(true).size(), 2u);
     EXPECT_EQ(FindGameObject("Leaf"), nullptr) << "inactive objects are not found by name";
     EXPECT_EQ(FindGameObject("Root"), &root);
+
+    mid.SetActive(true);
+    CreateGameObject("Leaf"); // a root of the same name
+    EXPECT_EQ(FindGameObject("Mid/Leaf"), &leaf);
+    EXPECT_EQ(FindGameObject("/Root/Mid/Leaf"), &leaf);
+    EXPECT_EQ(FindGameObject("/Mid/Leaf"), nullptr) << "Mid is not a root";
+    EXPECT_EQ(FindGameObject("Root/Leaf"), nullptr);
+}
+
+TEST_F(Lifecycle, WorkPostedFromAnotherThreadRunsAtTheNextFrameInOrder) {
+    std::vector<int> ran;
+    std::thread producer([&] {
+        for (int i = 0; i < 100; ++i)
+            engine.Post([&ran, i] { ran.push_back(i); });
+    });
+    producer.join();
+    EXPECT_TRUE(ran.empty());
+    engine.Frame(0.005);
+    ASSERT_EQ(ran.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(ran.begin(), ran.end()));
 }
 
 TEST_F(Lifecycle, EngineShutdownDestroysEverythingWithCallbacks) {
