@@ -25,6 +25,8 @@ struct PartSpec {
 };
 
 using P = CharacterRig::Part;
+constexpr glm::vec3 kFootCenter{0, -0.4f, 0.04f};
+constexpr glm::vec3 kFootSize{0.14f, 0.1f, 0.24f};
 // Heights (world, standing): hips 0.95, pelvis 0.87-1.03, torso 1.03-1.53, head 1.53-1.80,
 // shoulders 1.49, hands 0.90, knees 0.45, soles 0.
 constexpr PartSpec kParts[CharacterRig::kPartCount] = {
@@ -106,9 +108,20 @@ std::string_view CharacterRig::PartName(Part part) {
     return i < kPartCount ? kParts[i].name : std::string_view{};
 }
 
-glm::vec3 CharacterRig::RestPosition(Part part) const {
+glm::vec3 CharacterRig::RestPosition(Part part) {
     const auto i = static_cast<std::size_t>(part);
     return i < kPartCount ? kParts[i].pivot : glm::vec3(0);
+}
+
+Bounds CharacterRig::PartBox(Part part) {
+    const auto i = static_cast<std::size_t>(part);
+    if (i >= kPartCount || kParts[i].region == Region::None)
+        return {};
+    const PartSpec& s = kParts[i];
+    Bounds b = Bounds::FromMinMax(s.boxCenter - s.boxSize * 0.5f, s.boxCenter + s.boxSize * 0.5f);
+    if (s.foot)
+        b.Encapsulate(Bounds::FromMinMax(kFootCenter - kFootSize * 0.5f, kFootCenter + kFootSize * 0.5f));
+    return b;
 }
 
 CharacterRig& CharacterRig::Build(GameObject& root, const CharacterSkin& skin) {
@@ -139,7 +152,7 @@ CharacterRig& CharacterRig::Build(GameObject& root, const CharacterSkin& skin) {
                                                                                : rig.m_trousersMaterial;
         mr.materials.push_back(body);
         if (spec.foot) {
-            MeshFactory::AppendBox(data, {0, -0.4f, 0.04f}, {0.14f, 0.1f, 0.24f}, glm::vec4(1), 1);
+            MeshFactory::AppendBox(data, kFootCenter, kFootSize, glm::vec4(1), 1);
             mr.materials.push_back(rig.m_shoesMaterial);
         }
         mr.SetMesh(Mesh::Create(std::move(data)));

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/CharacterSkin.h"
 #include "engine/render/Material.h"
 
@@ -65,7 +66,10 @@ public:
     // Sets the main texture of every body material (null: colours only).
     void SetMainTexture(std::shared_ptr<Texture> texture);
     // Rest pose of a part relative to its parent, as built.
-    glm::vec3 RestPosition(Part part) const;
+    static glm::vec3 RestPosition(Part part);
+    // The part's box in its own space (about its joint), for hit and rag-doll colliders; the lower
+    // legs' boxes include the feet. Invalid for the hands, which have no body.
+    static Bounds PartBox(Part part);
 
     std::string_view TypeName() const override { return "CharacterRig"; }
 

@@ -14,7 +14,7 @@ namespace engine {
 class Image {
 public:
     // Pictures larger than this on either side are refused when read from outside.
-    static constexpr int kMaxDimension = 16384;
+    static constexpr int kMaxDimension = 8192;
 
     Image() = default;
     // A picture of one colour; an empty picture when either size is out of 1..kMaxDimension.

@@ -44,6 +44,20 @@ TEST(CharacterRig, BuildsANamedHumanoidOfTheRightSize) {
     EXPECT_LT(right.z, left.z);
     EXPECT_NEAR(right.y, 2.9f, 0.05f) << "hands hang at about half height";
 
+    // The collider boxes match what is drawn.
+    for (std::size_t i = 0; i < CharacterRig::kPartCount; ++i) {
+        const auto part = static_cast<Part>(i);
+        const auto* mr = rig.GetPart(part)->GetGameObject().GetComponent<MeshRenderer>();
+        if (mr == nullptr)
+            continue;
+        const Bounds drawn = mr->GetMesh()->LocalBounds();
+        EXPECT_LT(glm::length(CharacterRig::PartBox(part).min - drawn.min), 1e-5f)
+            << CharacterRig::PartName(part);
+        EXPECT_LT(glm::length(CharacterRig::PartBox(part).max - drawn.max), 1e-5f)
+            << CharacterRig::PartName(part);
+    }
+    EXPECT_FALSE(CharacterRig::PartBox(Part::RightHand).valid);
+
     EXPECT_EQ(&CharacterRig::Build(root), &rig) << "building again keeps the one rig";
     EXPECT_EQ(root.GetTransform().ChildCount(), 1u);
 }
