@@ -10,7 +10,7 @@ namespace engine {
 
 // The frame asking for events.
 struct InputFrame {
-    double time = 0.0;      // game seconds since start
+    double time = 0.0;      // seconds since start, unscaled (still running while the game is paused)
     std::int64_t frame = 0; // frames begun so far, this one included
 };
 

@@ -58,8 +58,9 @@ void InputSubsystem::SetSource(std::unique_ptr<InputSource> source) {
 }
 
 void InputSubsystem::OnFrameBegin() {
+    // A player's hands keep time while the game is paused: scripts run on unscaled time.
     const Time& time = Time::Get();
-    Update({time.CurrentTime(), time.FrameCount()});
+    Update({time.UnscaledTime(), time.FrameCount()});
 }
 
 void InputSubsystem::Update(const InputFrame& frame) {

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-// Game time is a sum of frame steps; allow for its rounding when comparing with a script's times.
+// Frame time is a sum of frame steps; allow for its rounding when comparing with a script's times.
 constexpr double kTimeTolerance = 1e-6;
 
 } // namespace

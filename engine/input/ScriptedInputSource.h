@@ -8,6 +8,7 @@
 //         .TypeText(When::AtFrame(30), "Player");
 //
 // Each action happens in the first frame whose time (or frame number) has reached the action's.
+// Times are unscaled seconds since start, so a script goes on while the game is paused.
 // Actions due in the same frame come out in the order they were added. Durations (HoldKey, Drag)
 // count from the frame the action actually happened in. Positions are window pixels; "finger"
 // numbers name the script's own fingers (the state gives them pointer ids as for real touches).

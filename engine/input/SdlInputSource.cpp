@@ -260,6 +260,10 @@ void SdlInputSource::Poll(const InputFrame& /*frame*/, std::vector<InputEvent>& 
         warnedUninitialised_ = true;
         return;
     }
+    if (reportSize_) {
+        out.push_back(WindowResizeEvent{windowSize_});
+        reportSize_ = false;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
         if (observer_)
@@ -267,6 +271,13 @@ void SdlInputSource::Poll(const InputFrame& /*frame*/, std::vector<InputEvent>& 
         if (auto converted = Convert(event))
             out.push_back(std::move(*converted));
     }
+}
+
+void SdlInputSource::SetWindowSize(glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    windowSize_ = size;
+    reportSize_ = true;
 }
 
 void SdlInputSource::SetTextInputEnabled(bool enabled) {

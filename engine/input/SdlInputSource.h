@@ -33,8 +33,9 @@ public:
     void SetCursorLocked(bool locked) override;
     bool Rumble(float low, float high, std::uint32_t milliseconds) override;
 
-    // Size used to place touches whose event names no live window (and learnt from resize events).
-    void SetWindowSize(glm::ivec2 size) { windowSize_ = size; }
+    // The window's size: used to place touches whose event names no live window, and reported to
+    // the state at the next poll (SDL tells only of later changes). Resize events update it.
+    void SetWindowSize(glm::ivec2 size);
     void SetRawEventObserver(std::function<void(const SDL_Event&)> observer) {
         observer_ = std::move(observer);
     }
@@ -50,6 +51,7 @@ private:
 
     std::unordered_map<std::int32_t, _SDL_GameController*> gamepads_; // by joystick instance id
     glm::ivec2 windowSize_{0};
+    bool reportSize_ = false;
     std::function<void(const SDL_Event&)> observer_;
     bool warnedUninitialised_ = false;
 };

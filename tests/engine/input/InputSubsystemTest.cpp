@@ -34,8 +34,23 @@ TEST(InputSubsystem, ScriptsSeeTheFramesInputDuringTheirUpdate) {
 
     for (int i = 0; i < 10; ++i)
         engine.Frame(0.02);
-    // Frame 3 by number; the hold by game time (frame 5 reaches 0.1 s).
+    // Frame 3 by number; the hold by time (frame 5 reaches 0.1 s).
     EXPECT_EQ(watcher.pressedInFrames, (std::vector<std::int64_t>{3, 5}));
+}
+
+TEST(InputSubsystem, ScriptTimeRunsOnWhileTheGameIsPaused) {
+    Engine engine;
+    engine.GetTime().SetTimeScale(0.0f); // a pause menu is open
+    auto script = std::make_unique<ScriptedInputSource>();
+    script->TapKey(When::AtTime(0.1), kBackKey);
+    InputSubsystem input(std::move(script));
+    input.Attach(engine);
+    bool pressed = false;
+    for (int i = 0; i < 10 && !pressed; ++i) {
+        engine.Frame(0.02);
+        pressed = Input::GetKeyDown(kBackKey);
+    }
+    EXPECT_TRUE(pressed);
 }
 
 TEST(InputSubsystem, AQuitRequestStopsTheEngine) {

@@ -126,6 +126,7 @@ TEST_F(SdlInputSourceTest, FingersArePlacedInWindowPixelsAndTrackedApart) {
     Push(Finger(SDL_FINGERDOWN, 41, 0.1f, 0.8f));
     Push(Finger(SDL_FINGERDOWN, 42, 0.9f, 0.5f));
     const InputState& down = Frame();
+    EXPECT_EQ(down.WindowSize(), glm::ivec2(1000, 500)); // the size the app gave is reported
     ASSERT_EQ(down.Pointers().size(), 2u);
     EXPECT_EQ(down.FindPointer(0)->position, glm::vec2(100, 400));
     EXPECT_EQ(down.FindPointer(1)->position, glm::vec2(900, 250));
@@ -181,6 +182,7 @@ TEST_F(SdlInputSourceTest, TextQuitAndWindowEvents) {
     EXPECT_TRUE(s.QuitRequested());
 
     // The resize taught the source the window size used for later touches.
+    // (A size set by the app is reported once too, as SDL says nothing of the first size.)
     Push(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
     EXPECT_EQ(Frame().FindPointer(0)->position, glm::vec2(320, 180));
 }
