@@ -107,6 +107,17 @@ std::vector<std::uint8_t> ByteReader::Bytes(std::size_t maxLength) {
     return out;
 }
 
+std::span<const std::uint8_t> ByteReader::BytesView(std::size_t maxLength) {
+    std::uint32_t n = U32();
+    if (!ok_ || n > maxLength || !Need(n)) {
+        ok_ = false;
+        return {};
+    }
+    auto view = data_.subspan(pos_, n);
+    pos_ += n;
+    return view;
+}
+
 std::uint32_t ByteReader::Count(std::size_t maxCount, std::size_t minItemBytes) {
     std::uint32_t n = U32();
     if (!ok_ || n > maxCount || (minItemBytes > 0 && n > Remaining() / minItemBytes)) {

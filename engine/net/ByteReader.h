@@ -28,6 +28,8 @@ public:
     glm::quat Quat();  // finite, and normalised on the way in (a zero quaternion fails)
     std::string String(std::size_t maxLength);
     std::vector<std::uint8_t> Bytes(std::size_t maxLength);
+    // Like Bytes, without copying: a view into the reader's data.
+    std::span<const std::uint8_t> BytesView(std::size_t maxLength);
     // A count of items each at least minItemBytes long; fails if it exceeds maxCount or could not
     // fit in the bytes left.
     std::uint32_t Count(std::size_t maxCount, std::size_t minItemBytes);

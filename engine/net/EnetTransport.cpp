@@ -128,61 +128,61 @@ void EnetTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
         enet_packet_destroy(packet);
 }
 
-bool EnetTransport::Service(std::uint32_t timeoutMs) {
-    ENetEvent ev;
-    int rc = enet_host_service(host_, &ev, timeoutMs);
-    while (rc > 0) {
-        switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            PeerId id = ev.peer->data ? IdOf(ev.peer) : Register(ev.peer);
-            events_.push_back({TransportEvent::Kind::Connected, id, Channel::Reliable, {}});
-            break;
+bool EnetTransport::Translate(const ENetEvent& ev, TransportEvent& out) {
+    switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        out.kind = TransportEvent::Kind::Connected;
+        out.peer = ev.peer->data ? IdOf(ev.peer) : Register(ev.peer);
+        out.data.clear();
+        return true;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        if (!ev.peer->data)
+            return false; // closed by us already
+        out.kind = TransportEvent::Kind::Disconnected;
+        out.peer = IdOf(ev.peer);
+        out.data.clear();
+        peers_.erase(out.peer);
+        ev.peer->data = nullptr;
+        return true;
+    case ENET_EVENT_TYPE_RECEIVE: {
+        bool keep = ev.peer->data && ev.channelID < kChannelCount;
+        if (keep) {
+            out.kind = TransportEvent::Kind::Received;
+            out.peer = IdOf(ev.peer);
+            out.channel = static_cast<Channel>(ev.channelID);
+            out.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength); // reuses capacity
         }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            if (ev.peer->data) {
-                PeerId id = IdOf(ev.peer);
-                peers_.erase(id);
-                ev.peer->data = nullptr;
-                events_.push_back({TransportEvent::Kind::Disconnected, id, Channel::Reliable, {}});
-            }
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            if (ev.peer->data && ev.channelID < kChannelCount) {
-                TransportEvent e;
-                e.kind = TransportEvent::Kind::Received;
-                e.peer = IdOf(ev.peer);
-                e.channel = static_cast<Channel>(ev.channelID);
-                e.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-                events_.push_back(std::move(e));
-            }
-            enet_packet_destroy(ev.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE:
-            break;
-        }
-        rc = enet_host_check_events(host_, &ev);
+        enet_packet_destroy(ev.packet);
+        return keep;
     }
-    if (rc < 0)
-        log::Warning(kChannel, "ENet service failed");
-    return !events_.empty();
+    case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+    return false;
+}
+
+bool EnetTransport::Next(TransportEvent& out, std::uint32_t timeoutMs) {
+    ENetEvent ev;
+    // First what ENet has already received, then one round of socket work.
+    for (int round = 0; round < 2; ++round) {
+        int rc = round == 0 ? enet_host_check_events(host_, &ev) : enet_host_service(host_, &ev, timeoutMs);
+        while (rc > 0) {
+            if (Translate(ev, out))
+                return true;
+            rc = enet_host_check_events(host_, &ev);
+        }
+        if (rc < 0)
+            log::Warning(kChannel, "ENet service failed");
+    }
+    return false;
 }
 
 bool EnetTransport::Poll(TransportEvent& out) {
-    if (events_.empty())
-        Service(0);
-    if (events_.empty())
-        return false;
-    out = std::move(events_.front());
-    events_.pop_front();
-    return true;
+    return Next(out, 0);
 }
 
 bool EnetTransport::Wait(TransportEvent& out, std::uint32_t timeoutMs) {
-    if (events_.empty())
-        Service(timeoutMs);
-    return Poll(out);
+    return Next(out, timeoutMs);
 }
 
 void EnetTransport::Flush() {

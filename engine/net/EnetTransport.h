@@ -6,13 +6,13 @@
 #include "engine/net/Transport.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetEvent;
 
 namespace engine::net {
 
@@ -44,14 +44,14 @@ public:
 
 private:
     EnetTransport() = default;
-    bool Service(std::uint32_t timeoutMs);
+    bool Next(TransportEvent& out, std::uint32_t timeoutMs);
+    bool Translate(const _ENetEvent& ev, TransportEvent& out);
     PeerId Register(_ENetPeer* peer);
 
     _ENetHost* host_ = nullptr;
     PeerId nextId_ = 1;
     PeerId serverPeer_ = 0;
     std::unordered_map<PeerId, _ENetPeer*> peers_;
-    std::deque<TransportEvent> events_;
 };
 
 } // namespace engine::net

@@ -129,51 +129,108 @@ template <class T> std::optional<T> Finish(ByteReader& r, T value) {
     return value;
 }
 
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 } // namespace
+
+std::optional<RpcRequestView> DecodeRpcRequest(std::span<const std::uint8_t> bytes) {
+    ByteReader r(bytes);
+    if (r.U8() != static_cast<std::uint8_t>(MessageType::Rpc))
+        return std::nullopt;
+    RpcRequestView v;
+    v.target = ReadTarget(r);
+    v.targetPlayer = r.I32();
+    v.objectId = r.U32();
+    v.rpcId = r.U16();
+    v.reliable = r.Bool();
+    v.payload = r.BytesView(v.reliable ? limits::kMaxPayload : limits::kMaxUnreliablePayload);
+    return Finish(r, v);
+}
+
+std::optional<RpcRelayView> DecodeRpcRelay(std::span<const std::uint8_t> bytes) {
+    ByteReader r(bytes);
+    if (r.U8() != static_cast<std::uint8_t>(MessageType::RpcRelay))
+        return std::nullopt;
+    RpcRelayView v;
+    v.sender = r.I32();
+    v.target = ReadTarget(r);
+    v.objectId = r.U32();
+    v.rpcId = r.U16();
+    v.payload = r.BytesView(limits::kMaxPayload);
+    return Finish(r, v);
+}
+
+void EncodeRpcRequest(const RpcRequestView& call, std::vector<std::uint8_t>& out) {
+    out.clear();
+    out.push_back(static_cast<std::uint8_t>(MessageType::Rpc));
+    out.push_back(static_cast<std::uint8_t>(call.target));
+    PutU32(out, static_cast<std::uint32_t>(call.targetPlayer));
+    PutU32(out, call.objectId);
+    PutU16(out, call.rpcId);
+    out.push_back(call.reliable ? 1 : 0);
+    PutU32(out, static_cast<std::uint32_t>(call.payload.size()));
+    out.insert(out.end(), call.payload.begin(), call.payload.end());
+}
+
+void EncodeRpcRelay(const RpcRelayView& call, std::vector<std::uint8_t>& out) {
+    out.clear();
+    out.push_back(static_cast<std::uint8_t>(MessageType::RpcRelay));
+    PutU32(out, static_cast<std::uint32_t>(call.sender));
+    out.push_back(static_cast<std::uint8_t>(call.target));
+    PutU32(out, call.objectId);
+    PutU16(out, call.rpcId);
+    PutU32(out, static_cast<std::uint32_t>(call.payload.size()));
+    out.insert(out.end(), call.payload.begin(), call.payload.end());
+}
 
 std::vector<std::uint8_t> EncodeClient(const ClientMessage& message) {
     ByteWriter w(64);
-    std::visit(Overloaded{
-                   [&](const Hello& m) {
-                       Type(w, MessageType::Hello);
-                       w.U32(m.magic);
-                       w.U16(m.version);
-                   },
-                   [&](const JoinOrCreate& m) {
-                       Type(w, MessageType::JoinOrCreate);
-                       w.String(m.sessionName);
-                       WriteProperties(w, m.properties);
-                       w.U32(m.capacity);
-                   },
-                   [&](const Leave&) { Type(w, MessageType::Leave); },
-                   [&](const RpcRequest& m) {
-                       Type(w, MessageType::Rpc);
-                       w.U8(static_cast<std::uint8_t>(m.target));
-                       w.I32(m.targetPlayer);
-                       w.U32(m.objectId);
-                       w.U16(m.rpcId);
-                       w.Bool(m.reliable);
-                       w.Bytes(m.payload);
-                   },
-                   [&](const SpawnRequest& m) {
-                       Type(w, MessageType::Spawn);
-                       WriteRecord(w, m.record);
-                   },
-                   [&](const DespawnRequest& m) {
-                       Type(w, MessageType::Despawn);
-                       w.U32(m.objectId);
-                   },
-                   [&](const TransformState& m) {
-                       Type(w, MessageType::Transform);
-                       WriteTransform(w, m);
-                   },
-                   [&](const SceneLoadDone&) { Type(w, MessageType::SceneLoadDone); },
-                   [&](const Ping& m) {
-                       Type(w, MessageType::Ping);
-                       w.U32(m.nonce);
-                   },
-               },
-               message);
+    std::visit(
+        Overloaded{
+            [&](const Hello& m) {
+                Type(w, MessageType::Hello);
+                w.U32(m.magic);
+                w.U16(m.version);
+            },
+            [&](const JoinOrCreate& m) {
+                Type(w, MessageType::JoinOrCreate);
+                w.String(m.sessionName);
+                WriteProperties(w, m.properties);
+                w.U32(m.capacity);
+            },
+            [&](const Leave&) { Type(w, MessageType::Leave); },
+            [&](const RpcRequest& m) {
+                std::vector<std::uint8_t> out;
+                EncodeRpcRequest({m.target, m.targetPlayer, m.objectId, m.rpcId, m.reliable, m.payload}, out);
+                w.Raw(out);
+            },
+            [&](const SpawnRequest& m) {
+                Type(w, MessageType::Spawn);
+                WriteRecord(w, m.record);
+            },
+            [&](const DespawnRequest& m) {
+                Type(w, MessageType::Despawn);
+                w.U32(m.objectId);
+            },
+            [&](const TransformState& m) {
+                Type(w, MessageType::Transform);
+                WriteTransform(w, m);
+            },
+            [&](const SceneLoadDone&) { Type(w, MessageType::SceneLoadDone); },
+            [&](const Ping& m) {
+                Type(w, MessageType::Ping);
+                w.U32(m.nonce);
+            },
+        },
+        message);
     return w.Take();
 }
 
@@ -207,12 +264,9 @@ std::vector<std::uint8_t> EncodeServer(const ServerMessage& message) {
                        w.I32(m.master);
                    },
                    [&](const RpcRelay& m) {
-                       Type(w, MessageType::RpcRelay);
-                       w.I32(m.sender);
-                       w.U8(static_cast<std::uint8_t>(m.target));
-                       w.U32(m.objectId);
-                       w.U16(m.rpcId);
-                       w.Bytes(m.payload);
+                       std::vector<std::uint8_t> out;
+                       EncodeRpcRelay({m.sender, m.target, m.objectId, m.rpcId, m.payload}, out);
+                       w.Raw(out);
                    },
                    [&](const Spawned& m) {
                        Type(w, MessageType::Spawned);
@@ -263,14 +317,12 @@ std::optional<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes) {
     case MessageType::Leave:
         return Finish<ClientMessage>(r, Leave{});
     case MessageType::Rpc: {
-        RpcRequest m;
-        m.target = ReadTarget(r);
-        m.targetPlayer = r.I32();
-        m.objectId = r.U32();
-        m.rpcId = r.U16();
-        m.reliable = r.Bool();
-        m.payload = r.Bytes(m.reliable ? limits::kMaxPayload : limits::kMaxUnreliablePayload);
-        return Finish<ClientMessage>(r, std::move(m));
+        auto v = DecodeRpcRequest(bytes);
+        if (!v)
+            return std::nullopt;
+        return RpcRequest{v->target,   v->targetPlayer,
+                          v->objectId, v->rpcId,
+                          v->reliable, std::vector<std::uint8_t>(v->payload.begin(), v->payload.end())};
     }
     case MessageType::Spawn: {
         SpawnRequest m;
@@ -337,13 +389,11 @@ std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes) {
         return Finish<ServerMessage>(r, m);
     }
     case MessageType::RpcRelay: {
-        RpcRelay m;
-        m.sender = r.I32();
-        m.target = ReadTarget(r);
-        m.objectId = r.U32();
-        m.rpcId = r.U16();
-        m.payload = r.Bytes(limits::kMaxPayload);
-        return Finish<ServerMessage>(r, std::move(m));
+        auto v = DecodeRpcRelay(bytes);
+        if (!v)
+            return std::nullopt;
+        return RpcRelay{v->sender, v->target, v->objectId, v->rpcId,
+                        std::vector<std::uint8_t>(v->payload.begin(), v->payload.end())};
     }
     case MessageType::Spawned: {
         Spawned m;

@@ -159,6 +159,29 @@ using ClientMessage = std::variant<Hello, JoinOrCreate, Leave, RpcRequest, Spawn
 using ServerMessage = std::variant<Joined, Refused, PlayerJoined, PlayerLeft, MasterChanged, RpcRelay,
                                    Spawned, Despawned, TransformRelay, RoundTrip>;
 
+// Remote calls are most of the traffic: these forms decode and encode them without copying the
+// payload. DecodeClient and DecodeServer use the same decoders.
+struct RpcRequestView {
+    RpcTargetKind target = RpcTargetKind::All;
+    PlayerId targetPlayer = kNoPlayer;
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    bool reliable = true;
+    std::span<const std::uint8_t> payload;
+};
+struct RpcRelayView {
+    PlayerId sender = kNoPlayer;
+    RpcTargetKind target = RpcTargetKind::All;
+    NetObjectId objectId = kNoObject;
+    std::uint16_t rpcId = 0;
+    std::span<const std::uint8_t> payload;
+};
+std::optional<RpcRequestView> DecodeRpcRequest(std::span<const std::uint8_t> bytes);
+std::optional<RpcRelayView> DecodeRpcRelay(std::span<const std::uint8_t> bytes);
+// Encode into `out`, replacing its contents and keeping its capacity.
+void EncodeRpcRequest(const RpcRequestView& call, std::vector<std::uint8_t>& out);
+void EncodeRpcRelay(const RpcRelayView& call, std::vector<std::uint8_t>& out);
+
 std::vector<std::uint8_t> EncodeClient(const ClientMessage& message);
 std::vector<std::uint8_t> EncodeServer(const ServerMessage& message);
 std::optional<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes);

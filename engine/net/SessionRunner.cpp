@@ -125,6 +125,13 @@ void SessionRunner::Poll() {
                 Fail("connection failed");
             break;
         case TransportEvent::Kind::Received: {
+            if (state_ == State::Running && !event.data.empty() &&
+                event.data[0] == static_cast<std::uint8_t>(MessageType::RpcRelay)) {
+                if (auto call = DecodeRpcRelay(event.data)) {
+                    Dispatch(IncomingRpc{call->sender, call->objectId, call->rpcId, call->payload, false});
+                    break;
+                }
+            }
             auto message = DecodeServer(event.data);
             if (!message) {
                 log::Error(kChannel, "undecodable message from the server");
@@ -275,9 +282,12 @@ RpcResult SessionRunner::SendRpc(const RpcCall& call) {
     }
     const bool connected = IsRunning();
     IncomingRpc self{localPlayer_, call.objectId, call.rpcId, call.payload, true};
-    RpcRequest request{call.target.kind, call.target.player,
-                       call.objectId,    call.rpcId,
-                       call.reliable,    std::vector<std::uint8_t>(call.payload.begin(), call.payload.end())};
+    auto sendRequest = [&] {
+        EncodeRpcRequest(
+            {call.target.kind, call.target.player, call.objectId, call.rpcId, call.reliable, call.payload},
+            sendBuffer_);
+        transport_->Send(server_, call.reliable ? Channel::Reliable : Channel::Unreliable, sendBuffer_);
+    };
     if (call.target.kind == RpcTargetKind::Player) {
         if (connected && call.target.player == localPlayer_) {
             Dispatch(self);
@@ -288,11 +298,11 @@ RpcResult SessionRunner::SendRpc(const RpcCall& call) {
                          call.target.player);
             return RpcResult::Unreachable;
         }
-        Send(call.reliable ? Channel::Reliable : Channel::Unreliable, request);
+        sendRequest();
         return RpcResult::Sent;
     }
     if (connected)
-        Send(call.reliable ? Channel::Reliable : Channel::Unreliable, request);
+        sendRequest();
     if (call.local)
         Dispatch(self);
     if (connected)

@@ -160,6 +160,7 @@ private:
     std::unordered_map<NetObjectId, Pose> dirtyPoses_;
     std::unordered_map<NetObjectId, SnapshotInterpolator> interpolators_;
     std::uint32_t lastSentTick_ = 0;
+    std::vector<std::uint8_t> sendBuffer_;
 };
 
 } // namespace engine::net

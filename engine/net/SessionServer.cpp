@@ -62,6 +62,16 @@ void SessionServer::Handle(const TransportEvent& event) {
 }
 
 void SessionServer::OnReceived(PeerId peer, Connection& conn, const TransportEvent& event) {
+    if (conn.state == State::InSession && !event.data.empty() &&
+        event.data[0] == static_cast<std::uint8_t>(MessageType::Rpc)) {
+        auto call = DecodeRpcRequest(event.data);
+        if (!call) {
+            Kick(peer, "undecodable call");
+            return;
+        }
+        RelayCall(peer, conn, *call);
+        return;
+    }
     auto decoded = DecodeClient(event.data);
     if (!decoded) {
         Kick(peer, "undecodable packet");
@@ -163,20 +173,7 @@ void SessionServer::OnSessionMessage(PeerId peer, Connection& conn, ClientMessag
         [&](auto& m) {
             using T = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<T, RpcRequest>) {
-                RpcRelay relay{sender, m.target, m.objectId, m.rpcId, std::move(m.payload)};
-                Channel ch = m.reliable ? Channel::Reliable : Channel::Unreliable;
-                if (m.target == RpcTargetKind::All) {
-                    SendToOthers(session, peer, ch, relay);
-                    return;
-                }
-                const SessionPlayer* target = session.FindPlayer(m.targetPlayer);
-                if (!target || target->number == sender) {
-                    log::Info(kChannel, "player {}: call {} to absent player {} dropped", sender, m.rpcId,
-                              m.targetPlayer);
-                    return;
-                }
-                SendTo(target->peer, ch, relay);
-                ++relayedCalls_;
+                RelayCall(peer, conn, {m.target, m.targetPlayer, m.objectId, m.rpcId, m.reliable, m.payload});
             } else if constexpr (std::is_same_v<T, SpawnRequest>) {
                 SpawnRecord& rec = m.record;
                 bool valid = ObjectIdOwner(rec.objectId) == sender && ObjectIdSerial(rec.objectId) != 0 &&
@@ -219,6 +216,31 @@ void SessionServer::OnSessionMessage(PeerId peer, Connection& conn, ClientMessag
             }
         },
         message);
+}
+
+void SessionServer::RelayCall(PeerId peer, const Connection& conn, const RpcRequestView& call) {
+    const Session& session = *conn.session;
+    const PlayerId sender = conn.player;
+    const Channel ch = call.reliable ? Channel::Reliable : Channel::Unreliable;
+    scratch_.clear();
+    if (call.target == RpcTargetKind::All) {
+        for (const auto& p : session.players)
+            if (p.peer != peer)
+                scratch_.push_back(p.peer);
+    } else {
+        const SessionPlayer* target = session.FindPlayer(call.targetPlayer);
+        if (!target || target->number == sender) {
+            log::Info(kChannel, "player {}: call {} to absent player {} dropped", sender, call.rpcId,
+                      call.targetPlayer);
+            return;
+        }
+        scratch_.push_back(target->peer);
+    }
+    if (scratch_.empty())
+        return;
+    EncodeRpcRelay({sender, call.target, call.objectId, call.rpcId, call.payload}, relayBuffer_);
+    transport_.SendToMany(scratch_, ch, relayBuffer_);
+    relayedCalls_ += scratch_.size();
 }
 
 void SessionServer::RemoveFromSession(Connection& conn) {
@@ -289,8 +311,6 @@ void SessionServer::SendToOthers(const Session& session, PeerId except, Channel 
             scratch_.push_back(p.peer);
     if (scratch_.empty())
         return;
-    if (std::holds_alternative<RpcRelay>(m))
-        relayedCalls_ += scratch_.size();
     auto bytes = EncodeServer(m);
     transport_.SendToMany(scratch_, channel, bytes);
 }

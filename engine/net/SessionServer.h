@@ -62,6 +62,7 @@ private:
     void OnReceived(PeerId peer, Connection& conn, const TransportEvent& event);
     void OnJoin(PeerId peer, Connection& conn, protocol::JoinOrCreate& join);
     void OnSessionMessage(PeerId peer, Connection& conn, protocol::ClientMessage& message);
+    void RelayCall(PeerId peer, const Connection& conn, const protocol::RpcRequestView& call);
     void RemoveFromSession(Connection& conn);
     void Refuse(PeerId peer, const char* reason);
     void Kick(PeerId peer, const char* why);
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<SessionDirectory> directory_;
     std::unordered_map<PeerId, Connection> connections_;
     std::vector<PeerId> scratch_;
+    std::vector<std::uint8_t> relayBuffer_;
     std::chrono::steady_clock::time_point nextRoundTrip_;
     std::uint64_t relayedCalls_ = 0;
 };
