@@ -41,7 +41,23 @@ void BM_FlushChangedKeys(benchmark::State& state) {
     fs::remove_all(file.parent_path());
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FlushChangedKeys)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushChangedKeys)->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Start-up: opening a store file and loading its entries into memory.
+void BM_OpenStore(benchmark::State& state) {
+    const fs::path file = BenchFile();
+    {
+        engine::KeyValueStore store(file);
+        for (int i = 0; i < state.range(0); ++i)
+            store.SetString("KEY_" + std::to_string(i), "value " + std::to_string(i));
+    }
+    for (auto _ : state) {
+        engine::KeyValueStore store(file);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    fs::remove_all(file.parent_path());
+}
+BENCHMARK(BM_OpenStore)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_GetIntInMemory(benchmark::State& state) {
     auto store = engine::KeyValueStore::InMemory();
