@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/blocks/ArenaFile.h"
 #include "game/blocks/BlockDataBase.h"
+#include "game/blocks/BlockWorldBuilder.h"
 #include "game/blocks/ChunkManager.h"
 #include "game/blocks/ChunkPool.h"
 #include "game/blocks/RawMeshEditor.h"
@@ -211,4 +213,47 @@ TEST_F(BlockScene, RawMeshEditorExportsAndImportsTheRenderersMesh) {
 
     auto bare = engine::CreateGameObject("Bare");
     EXPECT_FALSE(bare->AddComponent<game::RawMeshEditor>().Export());
+}
+
+TEST_F(BlockScene, BuilderPutsEachChunkInTheSceneWithSeeThroughPartsDrawnLast) {
+    auto host = engine::CreateGameObject("Blocks");
+    host->AddComponent<game::BlockDataBase>();
+    host->AddComponent<ChunkPool>();
+    const auto& blocks = game::BlockDataBase::Instance()->blockDB;
+    auto loaded = game::ArenaFile::Load(std::string(QUARRION_ASSETS_DIR) + "/Arenas/TestArena.txt", blocks);
+    ASSERT_TRUE(loaded.arena);
+    auto world = engine::CreateGameObject("World");
+    const std::size_t renderersBefore = engine::MeshRenderer::All().size();
+
+    const auto chunks = game::BlockWorldBuilder::Build(*loaded.arena, blocks, &world->GetTransform(),
+                                                       game::BlockWorldBuilder::MakeMaterials());
+    ASSERT_EQ(chunks.size(), 9u);
+    EXPECT_EQ(ChunkPool::Instance()->chunkPool.size(), 9u);
+    int water = 0, plants = 0;
+    for (const auto& chunk : chunks) {
+        ASSERT_TRUE(chunk);
+        EXPECT_EQ(chunk->GetTransform().GetParent(), &world->GetTransform());
+        EXPECT_EQ(chunk->GetName(), ChunkPool::PositionName(chunk->GetTransform().Position()));
+        ASSERT_NE(chunk->GetComponent<engine::MeshRenderer>(), nullptr);
+        for (std::size_t i = 0; i < chunk->GetTransform().ChildCount(); ++i) {
+            const auto& child = chunk->GetTransform().GetChild(i)->GetGameObject();
+            water += child.GetName() == "Water";
+            plants += child.GetName() == "Plants";
+            EXPECT_EQ(child.GetTransform().Position(), chunk->GetTransform().Position());
+        }
+    }
+    EXPECT_GE(water, 1);
+    EXPECT_GE(plants, 1);
+    // Solid parts first, then plants, then water.
+    const auto& all = engine::MeshRenderer::All();
+    ASSERT_EQ(all.size(), renderersBefore + 9u + static_cast<std::size_t>(water + plants));
+    for (std::size_t i = renderersBefore; i < all.size(); ++i) {
+        const std::string& name = all[i]->GetGameObject().GetName();
+        const int rank = name == "Water" ? 2 : name == "Plants" ? 1 : 0;
+        const int expected = i < renderersBefore + 9                                      ? 0
+                             : i < renderersBefore + 9 + static_cast<std::size_t>(plants) ? 1
+                                                                                          : 2;
+        EXPECT_EQ(rank, expected) << i;
+        EXPECT_TRUE(all[i]->GetMesh()->IsValid());
+    }
 }
