@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
+#include <unordered_map>
+#include <variant>
 
 namespace engine {
 namespace {
@@ -590,6 +592,145 @@ void ApplyTransform(const json& doc, Transform& t) {
     }
 }
 
+// ---- cloning -----------------------------------------------------------------------------------
+
+struct ComponentRefValue {
+    ObjectId id;
+};
+
+using FieldValue =
+    std::variant<bool, int, std::int64_t, float, double, std::string, glm::vec2, glm::vec3, glm::vec4,
+                 glm::quat, ResourceRef, Handle<GameObject>, std::vector<bool>, std::vector<int>,
+                 std::vector<std::int64_t>, std::vector<float>, std::vector<double>, std::vector<std::string>,
+                 std::vector<glm::vec2>, std::vector<glm::vec3>, std::vector<glm::vec4>,
+                 std::vector<glm::quat>, std::vector<ResourceRef>, std::vector<Handle<GameObject>>,
+                 ComponentRefValue, std::vector<ObjectId>>;
+using CapturedFields = std::vector<std::pair<std::string, FieldValue>>;
+
+std::uint64_t Key(ObjectId id) {
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+// Source object or component id -> id of its copy.
+struct CloneMap {
+    std::unordered_map<std::uint64_t, ObjectId> ids;
+    ObjectId Map(ObjectId id) const {
+        auto it = ids.find(Key(id));
+        return it == ids.end() ? id : it->second;
+    }
+};
+
+class FieldCapture final : public FieldVisitor {
+public:
+    explicit FieldCapture(CapturedFields& out) : out_(out) {}
+    using FieldVisitor::Field;
+    void Field(std::string_view n, bool& v) override { Put(n, v); }
+    void Field(std::string_view n, int& v) override { Put(n, v); }
+    void Field(std::string_view n, std::int64_t& v) override { Put(n, v); }
+    void Field(std::string_view n, float& v) override { Put(n, v); }
+    void Field(std::string_view n, double& v) override { Put(n, v); }
+    void Field(std::string_view n, std::string& v) override { Put(n, v); }
+    void Field(std::string_view n, glm::vec2& v) override { Put(n, v); }
+    void Field(std::string_view n, glm::vec3& v) override { Put(n, v); }
+    void Field(std::string_view n, glm::vec4& v) override { Put(n, v); }
+    void Field(std::string_view n, glm::quat& v) override { Put(n, v); }
+    void Field(std::string_view n, ResourceRef& v) override { Put(n, v); }
+    void Field(std::string_view n, Handle<GameObject>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<bool>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<int>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<std::int64_t>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<float>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<double>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<std::string>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec2>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec3>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec4>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<glm::quat>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<ResourceRef>& v) override { Put(n, v); }
+    void Field(std::string_view n, std::vector<Handle<GameObject>>& v) override { Put(n, v); }
+    void ComponentField(std::string_view n, ObjectId& id, ComponentCheck) override {
+        Put(n, ComponentRefValue{id});
+    }
+    void ComponentFields(std::string_view n, std::vector<ObjectId>& ids, ComponentCheck) override {
+        Put(n, ids);
+    }
+
+private:
+    template <class T> void Put(std::string_view name, const T& value) {
+        out_.emplace_back(std::string(name), value);
+    }
+    CapturedFields& out_;
+};
+
+class FieldApply final : public FieldVisitor {
+public:
+    FieldApply(const CapturedFields& in, const CloneMap& map) : in_(in), map_(map) {}
+    using FieldVisitor::Field;
+    void Field(std::string_view n, bool& v) override { Copy(n, v); }
+    void Field(std::string_view n, int& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::int64_t& v) override { Copy(n, v); }
+    void Field(std::string_view n, float& v) override { Copy(n, v); }
+    void Field(std::string_view n, double& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::string& v) override { Copy(n, v); }
+    void Field(std::string_view n, glm::vec2& v) override { Copy(n, v); }
+    void Field(std::string_view n, glm::vec3& v) override { Copy(n, v); }
+    void Field(std::string_view n, glm::vec4& v) override { Copy(n, v); }
+    void Field(std::string_view n, glm::quat& v) override { Copy(n, v); }
+    void Field(std::string_view n, ResourceRef& v) override { Copy(n, v); }
+    void Field(std::string_view n, Handle<GameObject>& v) override {
+        if (const auto* p = Take<Handle<GameObject>>(n))
+            v = Handle<GameObject>::FromId(map_.Map(p->Id()));
+    }
+    void Field(std::string_view n, std::vector<bool>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<int>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<std::int64_t>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<float>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<double>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<std::string>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec2>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec3>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<glm::vec4>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<glm::quat>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<ResourceRef>& v) override { Copy(n, v); }
+    void Field(std::string_view n, std::vector<Handle<GameObject>>& v) override {
+        if (const auto* p = Take<std::vector<Handle<GameObject>>>(n)) {
+            v.clear();
+            for (const auto& h : *p)
+                v.push_back(Handle<GameObject>::FromId(map_.Map(h.Id())));
+        }
+    }
+    void ComponentField(std::string_view n, ObjectId& id, ComponentCheck) override {
+        if (const auto* p = Take<ComponentRefValue>(n))
+            id = map_.Map(p->id);
+    }
+    void ComponentFields(std::string_view n, std::vector<ObjectId>& ids, ComponentCheck) override {
+        if (const auto* p = Take<std::vector<ObjectId>>(n)) {
+            ids.clear();
+            for (ObjectId id : *p)
+                ids.push_back(map_.Map(id));
+        }
+    }
+
+private:
+    // Fields come in declaration order, so the next captured value is almost always the one; a
+    // declaration that depends on state falls back to a search by name.
+    template <class T> const T* Take(std::string_view name) {
+        if (next_ < in_.size() && in_[next_].first == name)
+            return std::get_if<T>(&in_[next_++].second);
+        for (const auto& [n, value] : in_)
+            if (n == name)
+                return std::get_if<T>(&value);
+        return nullptr;
+    }
+    template <class T> void Copy(std::string_view name, T& value) {
+        if (const T* p = Take<T>(name))
+            value = *p;
+    }
+    const CapturedFields& in_;
+    const CloneMap& map_;
+    std::size_t next_ = 0;
+};
+
 } // namespace
 
 // Builds one object and its children; the caller links the result to an outside parent.
@@ -685,6 +826,61 @@ struct TreeBuilder {
         st.pending.clear();
     }
 
+    struct ClonePair {
+        const Component* source;
+        Component* copy;
+    };
+
+    static GameObject& CloneObject(const GameObject& src, Scene& scene, Transform* parent, CloneMap& map,
+                                   std::vector<ClonePair>& pairs) {
+        GameObject& go = scene.Adopt(std::make_unique<GameObject>(src.GetName()));
+        go.constructing_ = parent == nullptr;
+        if (parent != nullptr) {
+            go.transform_.parent_ = parent;
+            parent->children_.push_back(&go.transform_);
+        }
+        go.activeSelf_ = src.activeSelf_;
+        go.layer_ = src.layer_;
+        go.tag_ = src.tag_;
+        go.transform_.localPosition_ = src.transform_.localPosition_;
+        go.transform_.localRotation_ = src.transform_.localRotation_;
+        go.transform_.localScale_ = src.transform_.localScale_;
+        go.transform_.Touch();
+        map.ids[Key(src.Id())] = go.Id();
+        for (const auto& c : src.components_) {
+            if (c->IsDestroying())
+                continue;
+            std::unique_ptr<Component> copy = ComponentRegistry::Instance().Create(c->TypeName());
+            if (!copy) {
+                log::Warning("core", "'{}': component of an unregistered type not cloned", src.GetName());
+                continue;
+            }
+            copy->enabled_ = c->enabled_;
+            Component* added = go.AttachComponent(std::move(copy));
+            map.ids[Key(c->Id())] = added->Id();
+            pairs.push_back({c.get(), added});
+        }
+        for (const Transform* child : src.transform_.children_)
+            if (!child->GetGameObject().IsDestroying())
+                CloneObject(child->GetGameObject(), scene, &go.transform_, map, pairs);
+        return go;
+    }
+
+    static GameObject& Clone(const GameObject& original, Scene& scene) {
+        CloneMap map;
+        std::vector<ClonePair> pairs;
+        GameObject& root = CloneObject(original, scene, nullptr, map, pairs);
+        CapturedFields captured;
+        for (const ClonePair& p : pairs) {
+            captured.clear();
+            FieldCapture capture(captured);
+            const_cast<Component*>(p.source)->DeclareFields(capture);
+            FieldApply apply(captured, map);
+            p.copy->DeclareFields(apply);
+        }
+        return root;
+    }
+
     static json Save(const GameObject& o, const RefEncoder& enc) {
         json j;
         j["name"] = o.GetName();
@@ -753,6 +949,14 @@ Handle<GameObject> ObjectTreeSerializer::BuildTreeWith(const json& document, Sce
         root->GetTransform().SetParent(parent, false);
     TreeBuilder::ResolveRefs(st, *root->GetScene());
     return root->GetHandle();
+}
+
+Handle<GameObject> ObjectTreeSerializer::CloneTree(const GameObject& original, Scene& scene,
+                                                   Transform* parent) {
+    GameObject& root = TreeBuilder::Clone(original, scene);
+    if (parent != nullptr)
+        root.GetTransform().SetParent(parent, false);
+    return root.GetHandle();
 }
 
 void ObjectTreeSerializer::FinishBuild(GameObject& root) {

@@ -41,6 +41,10 @@ public:
     // Builds every root of a scene document ({"objects": [...]}) in the (not yet activated) scene.
     static bool BuildScene(const nlohmann::json& document, Scene& scene);
     static void FinishBuild(GameObject& root);
+    // Copies a live tree into the scene (under parent when given), component by component through the
+    // declared fields, without going through JSON: references into the tree point at the copies,
+    // references out of it keep their target. Held inactive like BuildTree.
+    static Handle<GameObject> CloneTree(const GameObject& original, Scene& scene, Transform* parent);
 
     // Incremental scene building for asynchronous loads.
     class SceneBuild {

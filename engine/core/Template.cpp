@@ -52,12 +52,9 @@ const nlohmann::json& Template::Document() const {
 }
 
 namespace {
-Handle<GameObject> Build(const nlohmann::json& doc, Transform* parent, bool allowExternal,
-                         const glm::vec3* position, const glm::quat* rotation) {
-    Scene* scene = TargetScene(parent);
-    if (scene == nullptr)
-        return {};
-    Handle<GameObject> root = ObjectTreeSerializer::BuildTreeWith(doc, *scene, parent, allowExternal);
+// Places a freshly built (still held inactive) tree, then wakes it.
+Handle<GameObject> Finish(Handle<GameObject> root, const glm::vec3* position, const glm::quat* rotation,
+                          const glm::vec3* scale) {
     GameObject* go = root.Get();
     if (go == nullptr) {
         log::Warning("core", "Instantiate: the document holds no object");
@@ -67,8 +64,18 @@ Handle<GameObject> Build(const nlohmann::json& doc, Transform* parent, bool allo
         go->GetTransform().SetPosition(*position);
     if (rotation != nullptr)
         go->GetTransform().SetRotation(*rotation);
+    if (scale != nullptr)
+        go->GetTransform().SetLocalScale(*scale);
     ObjectTreeSerializer::FinishBuild(*go);
     return root;
+}
+
+Handle<GameObject> Build(const nlohmann::json& doc, Transform* parent, const glm::vec3* position,
+                         const glm::quat* rotation) {
+    Scene* scene = TargetScene(parent);
+    if (scene == nullptr)
+        return {};
+    return Finish(ObjectTreeSerializer::BuildTree(doc, *scene, parent), position, rotation, nullptr);
 }
 } // namespace
 
@@ -77,7 +84,7 @@ Handle<GameObject> Instantiate(const Template& source, Transform* parent) {
         log::Warning("core", "Instantiate of an empty template");
         return {};
     }
-    return Build(source.Document(), parent, false, nullptr, nullptr);
+    return Build(source.Document(), parent, nullptr, nullptr);
 }
 
 Handle<GameObject> Instantiate(const Template& source, const glm::vec3& position, const glm::quat& rotation,
@@ -86,25 +93,29 @@ Handle<GameObject> Instantiate(const Template& source, const glm::vec3& position
         log::Warning("core", "Instantiate of an empty template");
         return {};
     }
-    return Build(source.Document(), parent, false, &position, &rotation);
+    return Build(source.Document(), parent, &position, &rotation);
 }
 
 Handle<GameObject> Instantiate(GameObject& original, Transform* parent) {
-    const nlohmann::json doc = ObjectTreeSerializer::SaveTree(original, true);
+    Scene* scene = TargetScene(parent);
+    if (scene == nullptr)
+        return {};
+    Handle<GameObject> clone = ObjectTreeSerializer::CloneTree(original, *scene, parent);
     if (parent != nullptr)
-        return Build(doc, parent, true, nullptr, nullptr);
-    const glm::vec3 position = original.GetTransform().Position();
-    const glm::quat rotation = original.GetTransform().Rotation();
-    Handle<GameObject> clone = Build(doc, nullptr, true, &position, &rotation);
-    if (GameObject* go = clone.Get())
-        go->GetTransform().SetLocalScale(original.GetTransform().LossyScale());
-    return clone;
+        return Finish(clone, nullptr, nullptr, nullptr);
+    const Transform& t = original.GetTransform();
+    const glm::vec3 position = t.Position();
+    const glm::quat rotation = t.Rotation();
+    const glm::vec3 scale = t.LossyScale();
+    return Finish(clone, &position, &rotation, &scale);
 }
 
 Handle<GameObject> Instantiate(GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                Transform* parent) {
-    const nlohmann::json doc = ObjectTreeSerializer::SaveTree(original, true);
-    return Build(doc, parent, true, &position, &rotation);
+    Scene* scene = TargetScene(parent);
+    if (scene == nullptr)
+        return {};
+    return Finish(ObjectTreeSerializer::CloneTree(original, *scene, parent), &position, &rotation, nullptr);
 }
 
 } // namespace engine

@@ -188,6 +188,10 @@ TEST_F(Templates, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
     EXPECT_EQ(h.weapon->holder.Get(), &h);
     EXPECT_TRUE(h.head->GetTransform().IsChildOf(clone.GetTransform()));
     EXPECT_EQ(h.limbs.back().Get(), &outsider) << "a reference out of the tree keeps its target";
+    EXPECT_FALSE(clone.GetTransform().Find("Body")->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(h.weapon->IsEnabled());
+    EXPECT_EQ(ObjectTreeSerializer::SaveTree(clone)["children"],
+              ObjectTreeSerializer::SaveTree(original)["children"]);
 
     // Saving to a document drops what it cannot name.
     originalWeapon.holder = outsideHealth.GetHandleAs<Health>();
