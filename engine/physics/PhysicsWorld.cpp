@@ -563,6 +563,47 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // Objects whose bounds the ray enters, with the distance at which it enters them.
+    struct RayCandidates : btBroadphaseRayCallback {
+        btVector3 from, dir;
+        float maxDistance;
+        const QueryFilter* f;
+        std::vector<std::pair<float, btCollisionObject*>> found;
+        RayCandidates(const btVector3& origin, const btVector3& direction, float length,
+                      const QueryFilter* filt)
+            : from(origin), dir(direction), maxDistance(length), f(filt) {
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            }
+            m_lambda_max = length;
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!ObjectPasses(o, *f))
+                return true;
+            float t0 = 0.0f, t1 = maxDistance;
+            for (int i = 0; i < 3; ++i) {
+                float lo = proxy->m_aabbMin[i], hi = proxy->m_aabbMax[i];
+                if (std::abs(dir[i]) < 1e-12f) {
+                    if (from[i] < lo || from[i] > hi)
+                        return true;
+                    continue;
+                }
+                float a = (lo - from[i]) * m_rayDirectionInverse[i];
+                float b = (hi - from[i]) * m_rayDirectionInverse[i];
+                if (a > b)
+                    std::swap(a, b);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, b);
+                if (t0 > t1)
+                    return true;
+            }
+            found.emplace_back(t0, o);
+            return true;
+        }
+    };
+
     struct RayAll : btCollisionWorld::AllHitsRayResultCallback {
         const QueryFilter* f;
         std::vector<ColliderRec*> hitColliders;
@@ -1292,17 +1333,42 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::Raycast(glm::vec3 origin, glm::ve
                                                        float maxDistance, const QueryFilter& filter) const {
     if (!Impl::ValidRay(origin, direction, maxDistance))
         return std::nullopt;
-    btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
-    Impl::RayClosest cb(from, to, &filter);
-    impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.collider)
+    // Candidates nearest first, so the ray stops at the first object that hits (Bullet's own rayTest
+    // would walk every object along the whole length).
+    btVector3 from = ToBt(origin), dir = ToBt(direction);
+    Impl::RayCandidates candidates(from, dir, maxDistance, &filter);
+    impl_->broadphase.rayTest(from, from + dir * maxDistance, candidates);
+    auto& list = candidates.found;
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    float best = maxDistance;
+    ColliderRec* bestCollider = nullptr;
+    btVector3 bestPoint(0, 0, 0), bestNormal(0, 1, 0);
+    const btTransform fromTr(btQuaternion::getIdentity(), from);
+    for (const auto& [entry, object] : list) {
+        if (entry > best)
+            break;
+        btVector3 to = from + dir * best;
+        Impl::RayClosest cb(from, to, &filter);
+        btCollisionWorld::rayTestSingle(fromTr, btTransform(btQuaternion::getIdentity(), to), object,
+                                        object->getCollisionShape(), object->getWorldTransform(), cb);
+        if (!cb.hasHit() || !cb.collider)
+            continue;
+        float d = cb.m_closestHitFraction * best;
+        if (d <= best) {
+            best = d;
+            bestCollider = cb.collider;
+            bestPoint = cb.m_hitPointWorld;
+            bestNormal = cb.m_hitNormalWorld;
+        }
+    }
+    if (!bestCollider)
         return std::nullopt;
     Hit h;
-    h.collider = cb.collider->id;
-    h.body = cb.collider->body ? cb.collider->body->id : kNone;
-    h.point = ToGlm(cb.m_hitPointWorld);
-    h.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-    h.distance = cb.m_closestHitFraction * maxDistance;
+    h.collider = bestCollider->id;
+    h.body = bestCollider->body ? bestCollider->body->id : kNone;
+    h.point = ToGlm(bestPoint);
+    h.normal = glm::normalize(ToGlm(bestNormal));
+    h.distance = best;
     return h;
 }
 
