@@ -100,6 +100,10 @@ void Engine::RunPosted() {
 }
 
 void Engine::Frame(double deltaSeconds) {
+    if (InFrame()) {
+        log::Warning("core", "Frame() called from inside a frame; ignored");
+        return;
+    }
     ++frameDepth_;
     time_.BeginFrame(deltaSeconds);
     ForEachSubsystem(subsystems_, [](Subsystem& s) { s.OnFrameBegin(); });

@@ -46,7 +46,7 @@ public:
     void AddSubsystem(Subsystem& subsystem);
     void RemoveSubsystem(Subsystem& subsystem);
 
-    void Frame(double deltaSeconds);
+    void Frame(double deltaSeconds); // ignored (with a warning) when called from inside a frame
     bool InFrame() const { return frameDepth_ > 0; }
 
     // The frame rate the game asks for (<= 0: as fast as possible); the realtime driver honours it.

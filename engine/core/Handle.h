@@ -37,6 +37,13 @@ private:
     ObjectId id_;
 };
 
+// Checked down-cast: empty unless the object is alive and a T (T must be complete here).
+template <class T, class U> Handle<T> HandleCast(const Handle<U>& handle) {
+    if (dynamic_cast<T*>(handle.Get()) == nullptr)
+        return {};
+    return Handle<T>::FromId(handle.Id());
+}
+
 } // namespace engine
 
 template <class T> struct std::hash<engine::Handle<T>> {

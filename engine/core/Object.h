@@ -2,6 +2,7 @@
 // Base of everything a handle can name: scene objects and their components.
 // Each live object owns one slot of a process-wide table (index + generation). When the object
 // goes away its slot's generation moves on, so every handle made earlier reads as empty.
+// Scene objects are made, read and destroyed on the main thread only: the table takes no lock.
 
 #include <cstdint>
 

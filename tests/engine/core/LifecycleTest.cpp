@@ -113,6 +113,14 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
     EXPECT_THAT(Take(), ElementsAre("A:Awake", "A:OnEnable", "A:OnDisable", "A:OnDestroy"));
 }
 
+TEST_F(Lifecycle, HandleCastChecksTheType) {
+    GameObject& go = *CreateGameObject("A");
+    Handle<Component> generic = go.AddComponent<Recorder>().GetHandle();
+    EXPECT_TRUE(HandleCast<Recorder>(generic));
+    struct Unrelated : Component {};
+    EXPECT_FALSE(HandleCast<Unrelated>(generic));
+}
+
 TEST_F(Lifecycle, HandleSlotReuseDoesNotResurrectOldHandles) {
     Handle<GameObject> old = CreateGameObject("A");
     Destroy(old);

@@ -5,6 +5,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/ObjectTreeSerializer.h"
 #include "engine/core/SceneManager.h"
 
 #include <gmock/gmock.h>
@@ -150,6 +151,10 @@ TEST_F(Scenes, AsyncLoadHeldBackStopsAtNinetyPercentAndShowsNothingUntilAllowed)
     EXPECT_EQ(spawner->GetComponent<Spawner>()->count, 3);
     EXPECT_EQ(spawner->GetComponent<Spawner>()->point.Get(), FindGameObject("P2"));
     EXPECT_EQ(sm.GetActiveScene().GetName(), "Arena");
+
+    // Saved back, the reference across roots is again a scene path.
+    const auto saved = ObjectTreeSerializer::SaveScene(sm.GetActiveScene());
+    EXPECT_EQ(saved["objects"][40]["components"][0]["fields"]["point"], "/Points/P2");
 }
 
 TEST_F(Scenes, AsyncLoadOfABrokenDocumentFailsCleanly) {
