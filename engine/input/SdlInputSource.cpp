@@ -260,6 +260,17 @@ void SdlInputSource::Poll(const InputFrame& /*frame*/, std::vector<InputEvent>& 
         warnedUninitialised_ = true;
         return;
     }
+    if (windowSize_ == glm::ivec2(0) && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        // SDL tells only of later size changes: learn the first size from the game's window.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (window == nullptr)
+            window = SDL_GetKeyboardFocus();
+        if (window != nullptr) {
+            glm::ivec2 size{0};
+            SDL_GetWindowSize(window, &size.x, &size.y);
+            SetWindowSize(size);
+        }
+    }
     if (reportSize_) {
         out.push_back(WindowResizeEvent{windowSize_});
         reportSize_ = false;
@@ -374,6 +385,16 @@ std::optional<InputEvent> SdlInputSource::Convert(const SDL_Event& event) {
             if (event.window.data1 > 0 && event.window.data2 > 0) {
                 windowSize_ = {event.window.data1, event.window.data2};
                 return WindowResizeEvent{windowSize_};
+            }
+            return std::nullopt;
+        case SDL_WINDOWEVENT_SHOWN:
+            if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
+                glm::ivec2 size{0};
+                SDL_GetWindowSize(window, &size.x, &size.y);
+                if (size.x > 0 && size.y > 0) {
+                    windowSize_ = size;
+                    return WindowResizeEvent{windowSize_};
+                }
             }
             return std::nullopt;
         case SDL_WINDOWEVENT_FOCUS_GAINED:

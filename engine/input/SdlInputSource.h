@@ -34,7 +34,8 @@ public:
     bool Rumble(float low, float high, std::uint32_t milliseconds) override;
 
     // The window's size: used to place touches whose event names no live window, and reported to
-    // the state at the next poll (SDL tells only of later changes). Resize events update it.
+    // the state at the next poll. It is learnt by itself from the window being shown, from resize
+    // events, or from the GL window at the first poll; this is for windows made some other way.
     void SetWindowSize(glm::ivec2 size);
     void SetRawEventObserver(std::function<void(const SDL_Event&)> observer) {
         observer_ = std::move(observer);
