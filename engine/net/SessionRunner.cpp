@@ -338,33 +338,49 @@ std::optional<double> SessionRunner::GetRoundTripTime(PlayerId player) const {
     return it->second / 1000.0;
 }
 
+NetObjectId SessionRunner::AllocateObjectId() {
+    if (!IsRunning() || nextSerial_ > 0x00FFFFFFu)
+        return kNoObject;
+    return MakeObjectId(localPlayer_, nextSerial_++);
+}
+
 NetObjectId SessionRunner::Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
                                  std::span<const std::uint8_t> payload) {
     if (!IsRunning()) {
         log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
         return kNoObject;
     }
+    NetObjectId id = AllocateObjectId();
+    return SpawnAs(id, templateName, pose, inputAuthority, payload) ? id : kNoObject;
+}
+
+bool SessionRunner::SpawnAs(NetObjectId id, const std::string& templateName, const Pose& pose,
+                            PlayerId inputAuthority, std::span<const std::uint8_t> payload) {
+    if (!IsRunning()) {
+        log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
+        return false;
+    }
     bool finite = std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
                   std::isfinite(pose.position.z) && std::isfinite(pose.rotation.x) &&
                   std::isfinite(pose.rotation.y) && std::isfinite(pose.rotation.z) &&
-                  std::isfinite(pose.rotation.w);
-    if (templateName.empty() || templateName.size() > limits::kMaxTemplateName ||
+                  std::isfinite(pose.rotation.w) && glm::length(pose.rotation) > 1e-6f;
+    if (id == kNoObject || ObjectIdOwner(id) != localPlayer_ || objects_.contains(id) ||
+        templateName.empty() || templateName.size() > limits::kMaxTemplateName ||
         payload.size() > limits::kMaxPayload || !finite || inputAuthority < 0 ||
-        inputAuthority > static_cast<PlayerId>(limits::kMaxCapacity) || nextSerial_ > 0x00FFFFFFu) {
+        inputAuthority > static_cast<PlayerId>(limits::kMaxCapacity)) {
         log::Error(kChannel, "spawn of '{}' refused: arguments out of bounds", templateName);
-        return kNoObject;
+        return false;
     }
     SpawnRecord rec;
-    rec.objectId = MakeObjectId(localPlayer_, nextSerial_++);
+    rec.objectId = id;
     rec.templateName = templateName;
     rec.pose = pose;
     rec.pose.rotation = glm::normalize(pose.rotation);
     rec.inputAuthority = inputAuthority;
     rec.payload.assign(payload.begin(), payload.end());
     Send(Channel::Reliable, SpawnRequest{rec});
-    NetObjectId id = rec.objectId;
     objects_.emplace(id, std::move(rec));
-    return id;
+    return true;
 }
 
 bool SessionRunner::Despawn(NetObjectId objectId) {

@@ -106,6 +106,10 @@ public:
     // the arguments are out of bounds.
     NetObjectId Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
                       std::span<const std::uint8_t> payload = {});
+    // Two steps for callers that must know the id before the object is announced.
+    NetObjectId AllocateObjectId();
+    bool SpawnAs(NetObjectId id, const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
+                 std::span<const std::uint8_t> payload = {});
     // Despawns an object this peer owns; false otherwise.
     bool Despawn(NetObjectId objectId);
     const std::map<NetObjectId, protocol::SpawnRecord>& Objects() const { return objects_; }
