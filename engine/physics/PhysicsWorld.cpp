@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 #include <algorithm>
 #include <array>
@@ -549,7 +550,9 @@ struct PhysicsWorld::Impl {
         const QueryFilter* f;
         ColliderRec* collider = nullptr;
         RayClosest(const btVector3& a, const btVector3& b, const QueryFilter* filt)
-            : ClosestRayResultCallback(a, b), f(filt) {}
+            : ClosestRayResultCallback(a, b), f(filt) {
+            m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; // exact on rotated boxes
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), *f);
         }
@@ -608,7 +611,9 @@ struct PhysicsWorld::Impl {
         const QueryFilter* f;
         std::vector<ColliderRec*> hitColliders;
         RayAll(const btVector3& a, const btVector3& b, const QueryFilter* filt)
-            : AllHitsRayResultCallback(a, b), f(filt) {}
+            : AllHitsRayResultCallback(a, b), f(filt) {
+            m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             return ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), *f);
         }

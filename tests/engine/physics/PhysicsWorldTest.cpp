@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -102,6 +103,24 @@ TEST_F(WorldFixture, RaycastMaskTestsOnlyTheTargetLayer) {
         auto sweep = world.SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 100.0f, f);
         EXPECT_EQ(sweep ? sweep->collider : PhysicsWorld::kNone, c.expected) << "sphere, mask " << c.mask;
     }
+}
+
+// A long tilted slab has bounds that the ray enters first, but a box behind those bounds is nearer.
+TEST_F(WorldFixture, RaycastFindsTheTrueNearestWhenBoundsOverlap) {
+    PhysicsWorld::ColliderDesc slab;
+    slab.shape = ColliderShape::Box({0.2f, 30, 30});
+    slab.position = {0, 0, 15};
+    slab.rotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    Id tilted = world.AddCollider(slab);
+    Id small = Box({0, 0, 5}, {1, 1, 1});
+    auto hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, small);
+    world.RemoveCollider(small);
+    hit = world.Raycast({0, 0, 0}, {0, 0, 1}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, tilted);
+    EXPECT_NEAR(hit->distance, 15.0f, 0.2f);
 }
 
 TEST_F(WorldFixture, IgnoreRaycastLayerIsLeftOutOfTheDefaultMask) {

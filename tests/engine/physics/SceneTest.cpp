@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -285,6 +286,28 @@ TEST_F(PhysicsScene, MeshColliderBuildsTheArenaFloor) {
     ASSERT_TRUE(Physics::Raycast({2, 5, 2}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
     EXPECT_EQ(hit.collider.Get(), &mesh);
+}
+
+TEST_F(PhysicsScene, JointedLimbHangsFromTheTorsoUntilTheTorsoIsGone) {
+    GameObject& torso = Object("Torso", {0, 5, 0}, Layers::kBodyPart);
+    Box(torso, {0.6f, 1, 0.4f});
+    torso.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& arm = Object("Arm", {0.8f, 4.5f, 0}, Layers::kBodyPart);
+    arm.AddComponent<CapsuleCollider>().SetRadius(0.15f);
+    auto& armBody = arm.AddComponent<Rigidbody>();
+    auto& joint = arm.AddComponent<CharacterJoint>();
+    joint.SetAnchor({0, 0.5f, 0}); // the shoulder, at the top of the arm
+    joint.SetAxis({0, -1, 0});
+    joint.SetConnectedBody(torso.GetHandle());
+    EXPECT_TRUE(joint.IsConnected());
+    armBody.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    Steps(150);
+    glm::vec3 shoulder(0.8f, 5.0f, 0);
+    EXPECT_NEAR(glm::length(arm.GetTransform().Position() - shoulder), 0.5f, 0.1f);
+    Destroy(torso);
+    Steps(50);
+    EXPECT_FALSE(joint.IsConnected());
+    EXPECT_LT(arm.GetTransform().Position().y, 3.0f) << "falls once the torso is gone";
 }
 
 TEST(PhysicsWithoutSystem, QueriesFindNothingAndComponentsStayQuiet) {
