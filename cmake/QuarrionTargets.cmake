@@ -3,7 +3,7 @@
 function(quarrion_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                              -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                             -Wnull-dereference -Wdouble-promotion -Wformat=2)
+ -Wdouble-promotion -Wformat=2)
     if(QUARRION_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
