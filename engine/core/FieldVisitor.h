@@ -6,8 +6,9 @@
 //       v.Field("team", team);          //   glm vec2/3/4/quat, enums (as int), other integers,
 //       v.Field("target", target);      //   Handle<GameObject>, Handle<SomeComponent>,
 //       v.Field("icon", icon);          //   ResourceRef (a resource by name),
-//       v.Field("waypoints", points);   //   and std::vector of any of these
-//   }
+//       v.Field("waypoints", points);   //   std::vector of any of these,
+//       v.Field("quitButton", button);  //   and nested records (types with DeclareFields) and
+//   }                                   //   vectors of records
 //
 // The same declaration serves loading from JSON, saving to JSON and cloning (Instantiate).
 // References name objects of the same template or scene and are remapped to clones.
@@ -30,6 +31,14 @@ namespace engine {
 
 class GameObject;
 class Component;
+class FieldVisitor;
+
+// A nested record: any plain type with `void DeclareFields(FieldVisitor&)` (components are referred
+// to by handle instead). Records and std::vector of records may be fields.
+template <class R>
+concept FieldRecord = !std::derived_from<R, Component> && requires(R & r, FieldVisitor& v) {
+    r.DeclareFields(v);
+};
 
 // A resource named by its path below the resource roots ("Prefabs/Character").
 struct ResourceRef {
@@ -72,6 +81,38 @@ public:
     // Type-erased component references; `check` tells whether a component fits the field's type.
     virtual void ComponentField(std::string_view name, ObjectId& id, ComponentCheck check) = 0;
     virtual void ComponentFields(std::string_view name, std::vector<ObjectId>& ids, ComponentCheck check) = 0;
+
+    static constexpr std::size_t kMaxListItems = 100000;
+
+    template <FieldRecord R> void Field(std::string_view name, R& record) {
+        if (BeginRecord(name)) {
+            record.DeclareFields(*this);
+            EndRecord();
+        }
+    }
+    template <FieldRecord R> void Field(std::string_view name, std::vector<R>& records) {
+        std::size_t count = records.size();
+        if (!BeginList(name, count))
+            return;
+        if (count > kMaxListItems)
+            count = kMaxListItems;
+        records.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            BeginItem(i);
+            records[i].DeclareFields(*this);
+            EndItem();
+        }
+        EndList();
+    }
+
+    // Navigation hooks for records. BeginRecord returns false to skip a record (left as it was);
+    // BeginList may change count (the number of items to visit) or return false to skip the list.
+    virtual bool BeginRecord(std::string_view /*name*/) { return true; }
+    virtual void EndRecord() {}
+    virtual bool BeginList(std::string_view /*name*/, std::size_t& /*count*/) { return true; }
+    virtual void BeginItem(std::size_t /*index*/) {}
+    virtual void EndItem() {}
+    virtual void EndList() {}
 
     template <class E>
     requires std::is_enum_v<E>

@@ -319,7 +319,30 @@ struct RefDecoder {
 
 class JsonFieldWriter final : public FieldVisitor {
 public:
-    JsonFieldWriter(json& out, const RefEncoder& refs) : out_(out), refs_(refs) {}
+    JsonFieldWriter(json& out, const RefEncoder& refs) : out_(&out), refs_(refs) {}
+
+    bool BeginRecord(std::string_view name) override {
+        stack_.push_back(out_);
+        json& record = (*out_)[std::string(name)];
+        record = json::object();
+        out_ = &record;
+        return true;
+    }
+    void EndRecord() override { Pop(); }
+    bool BeginList(std::string_view name, std::size_t&) override {
+        stack_.push_back(out_);
+        json& list = (*out_)[std::string(name)];
+        list = json::array();
+        out_ = &list;
+        return true;
+    }
+    void BeginItem(std::size_t) override {
+        stack_.push_back(out_);
+        out_->push_back(json::object());
+        out_ = &out_->back();
+    }
+    void EndItem() override { Pop(); }
+    void EndList() override { Pop(); }
     using FieldVisitor::Field;
 
     void Field(std::string_view n, bool& v) override { Put(n, v); }
@@ -369,14 +392,21 @@ public:
     }
 
 private:
-    void Put(std::string_view name, json value) { out_[std::string(name)] = std::move(value); }
+    void Put(std::string_view name, json value) { (*out_)[std::string(name)] = std::move(value); }
+    void Pop() {
+        if (!stack_.empty()) {
+            out_ = stack_.back();
+            stack_.pop_back();
+        }
+    }
     template <class V, class F> void PutArray(std::string_view name, const V& values, F&& convert) {
         json a = json::array();
         for (const auto& v : values)
             a.push_back(convert(v));
         Put(name, std::move(a));
     }
-    json& out_;
+    json* out_;
+    std::vector<json*> stack_;
     const RefEncoder& refs_;
 };
 
@@ -385,7 +415,47 @@ enum class ReadPass { Values, References };
 class JsonFieldReader final : public FieldVisitor {
 public:
     JsonFieldReader(const json& in, ReadPass pass, const RefDecoder& refs, std::string_view where)
-        : in_(in), pass_(pass), refs_(refs), where_(where) {}
+        : in_(&in), pass_(pass), refs_(refs), where_(where) {}
+
+    bool BeginRecord(std::string_view name) override {
+        const json* j = Find(name);
+        if (j == nullptr)
+            return false;
+        if (!j->is_object()) {
+            Bad(name);
+            return false;
+        }
+        stack_.push_back(in_);
+        in_ = j;
+        return true;
+    }
+    void EndRecord() override { Pop(); }
+    bool BeginList(std::string_view name, std::size_t& count) override {
+        const json* j = Find(name);
+        if (j == nullptr)
+            return false;
+        if (!j->is_array()) {
+            Bad(name);
+            return false;
+        }
+        stack_.push_back(in_);
+        in_ = j;
+        count = j->size();
+        return true;
+    }
+    void BeginItem(std::size_t index) override {
+        const json* list = in_;
+        stack_.push_back(in_);
+        if (index < list->size() && (*list)[index].is_object()) {
+            in_ = &(*list)[index];
+        } else {
+            if (pass_ == ReadPass::Values)
+                log::Warning("core", "{}: list item {} is not an object; left as default", where_, index);
+            in_ = &EmptyObject();
+        }
+    }
+    void EndItem() override { Pop(); }
+    void EndList() override { Pop(); }
     using FieldVisitor::Field;
 
     void Field(std::string_view n, bool& v) override {
@@ -483,10 +553,10 @@ private:
     }
 
     const json* Find(std::string_view name) const {
-        if (!in_.is_object())
+        if (!in_->is_object())
             return nullptr;
-        auto it = in_.find(std::string(name));
-        return it == in_.end() ? nullptr : &*it;
+        auto it = in_->find(std::string(name));
+        return it == in_->end() ? nullptr : &*it;
     }
     void Bad(std::string_view name) const {
         log::Warning("core", "{}: field '{}' has the wrong type; left as it was", where_, name);
@@ -537,7 +607,18 @@ private:
             ReadArray(name, values, read);
     }
 
-    const json& in_;
+    static const json& EmptyObject() {
+        static const json empty = json::object();
+        return empty;
+    }
+    void Pop() {
+        if (!stack_.empty()) {
+            in_ = stack_.back();
+            stack_.pop_back();
+        }
+    }
+    const json* in_;
+    std::vector<const json*> stack_;
     ReadPass pass_;
     const RefDecoder& refs_;
     std::string where_;
@@ -623,6 +704,25 @@ struct CloneMap {
 class FieldCapture final : public FieldVisitor {
 public:
     explicit FieldCapture(CapturedFields& out) : out_(out) {}
+
+    bool BeginRecord(std::string_view name) override {
+        marks_.push_back(prefix_.size());
+        prefix_.append(name).append(".");
+        return true;
+    }
+    void EndRecord() override { PopPrefix(); }
+    bool BeginList(std::string_view name, std::size_t& count) override {
+        Put(std::string(name) + "#", static_cast<std::int64_t>(count));
+        marks_.push_back(prefix_.size());
+        prefix_.append(name);
+        return true;
+    }
+    void BeginItem(std::size_t index) override {
+        marks_.push_back(prefix_.size());
+        prefix_.append(fmt::format("[{}].", index));
+    }
+    void EndItem() override { PopPrefix(); }
+    void EndList() override { PopPrefix(); }
     using FieldVisitor::Field;
     void Field(std::string_view n, bool& v) override { Put(n, v); }
     void Field(std::string_view n, int& v) override { Put(n, v); }
@@ -657,14 +757,42 @@ public:
 
 private:
     template <class T> void Put(std::string_view name, const T& value) {
-        out_.emplace_back(std::string(name), value);
+        out_.emplace_back(prefix_.empty() ? std::string(name) : prefix_ + std::string(name), value);
+    }
+    void PopPrefix() {
+        prefix_.resize(marks_.back());
+        marks_.pop_back();
     }
     CapturedFields& out_;
+    std::string prefix_;
+    std::vector<std::size_t> marks_;
 };
 
 class FieldApply final : public FieldVisitor {
 public:
     FieldApply(const CapturedFields& in, const CloneMap& map) : in_(in), map_(map) {}
+
+    bool BeginRecord(std::string_view name) override {
+        marks_.push_back(prefix_.size());
+        prefix_.append(name).append(".");
+        return true;
+    }
+    void EndRecord() override { PopPrefix(); }
+    bool BeginList(std::string_view name, std::size_t& count) override {
+        const auto* n = Take<std::int64_t>(std::string(name) + "#");
+        if (n == nullptr || *n < 0)
+            return false;
+        count = static_cast<std::size_t>(*n);
+        marks_.push_back(prefix_.size());
+        prefix_.append(name);
+        return true;
+    }
+    void BeginItem(std::size_t index) override {
+        marks_.push_back(prefix_.size());
+        prefix_.append(fmt::format("[{}].", index));
+    }
+    void EndItem() override { PopPrefix(); }
+    void EndList() override { PopPrefix(); }
     using FieldVisitor::Field;
     void Field(std::string_view n, bool& v) override { Copy(n, v); }
     void Field(std::string_view n, int& v) override { Copy(n, v); }
@@ -714,7 +842,9 @@ public:
 private:
     // Fields come in declaration order, so the next captured value is almost always the one; a
     // declaration that depends on state falls back to a search by name.
-    template <class T> const T* Take(std::string_view name) {
+    template <class T> const T* Take(std::string_view shortName) {
+        const std::string full = prefix_.empty() ? std::string() : prefix_ + std::string(shortName);
+        const std::string_view name = prefix_.empty() ? shortName : std::string_view(full);
         if (next_ < in_.size() && in_[next_].first == name)
             return std::get_if<T>(&in_[next_++].second);
         for (const auto& [n, value] : in_)
@@ -726,9 +856,15 @@ private:
         if (const T* p = Take<T>(name))
             value = *p;
     }
+    void PopPrefix() {
+        prefix_.resize(marks_.back());
+        marks_.pop_back();
+    }
     const CapturedFields& in_;
     const CloneMap& map_;
     std::size_t next_ = 0;
+    std::string prefix_;
+    std::vector<std::size_t> marks_;
 };
 
 } // namespace

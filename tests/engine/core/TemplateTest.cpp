@@ -72,14 +72,38 @@ void Health::DeclareFields(FieldVisitor& v) {
     v.Field("weapon", weapon);
 }
 
+// Nested records, as menus and data records use them.
+struct Slot {
+    std::string label;
+    int count = 0;
+    Handle<GameObject> target;
+    void DeclareFields(FieldVisitor& v) {
+        v.Field("label", label);
+        v.Field("count", count);
+        v.Field("target", target);
+    }
+};
+
+class Inventory : public Component {
+public:
+    Slot primary;
+    std::vector<Slot> extras;
+    void DeclareFields(FieldVisitor& v) override {
+        v.Field("primary", primary);
+        v.Field("extras", extras);
+    }
+};
+
 QUARRION_REGISTER_COMPONENT(Health)
 QUARRION_REGISTER_COMPONENT(Weapon)
+QUARRION_REGISTER_COMPONENT(Inventory)
 
 } // namespace tpltest
 
 namespace {
 
 using tpltest::Health;
+using tpltest::Inventory;
 using tpltest::Team;
 using tpltest::Weapon;
 
@@ -198,6 +222,42 @@ TEST_F(Templates, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
     const json saved = ObjectTreeSerializer::SaveTree(original);
     EXPECT_TRUE(
         saved["children"][0]["children"][2]["children"][0]["components"][0]["fields"]["holder"].is_null());
+}
+
+TEST_F(Templates, NestedRecordsRoundTripAndTheirReferencesAreRemapped) {
+    const json slot = {{"label", "main"}, {"count", 2}, {"target", "Pocket"}};
+    const json doc = Object("Bag",
+                            json::array({{{"type", "Inventory"},
+                                          {"enabled", true},
+                                          {"fields",
+                                           {{"primary", slot},
+                                            {"extras",
+                                             {{{"label", "a"}, {"count", 1}, {"target", "."}},
+                                              {{"label", "b"}, {"count", 0}, {"target", nullptr}}}}}}}}),
+                            json::array({Object("Pocket")}));
+    GameObject& bag = *Instantiate(Template::FromJson(doc));
+    EXPECT_EQ(ObjectTreeSerializer::SaveTree(bag), doc);
+    Inventory& inv = *bag.GetComponent<Inventory>();
+    ASSERT_EQ(inv.extras.size(), 2u);
+    EXPECT_EQ(inv.primary.target.Get(), &bag.GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(inv.extras[0].target.Get(), &bag);
+
+    GameObject& copy = *Instantiate(bag);
+    Inventory& c = *copy.GetComponent<Inventory>();
+    ASSERT_EQ(c.extras.size(), 2u);
+    EXPECT_EQ(c.extras[1].label, "b");
+    EXPECT_EQ(c.primary.count, 2);
+    EXPECT_EQ(c.primary.target.Get(), &copy.GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(c.extras[0].target.Get(), &copy);
+
+    json bad = doc;
+    bad["components"][0]["fields"]["extras"] = {{{"label", "ok"}}, 5};
+    bad["components"][0]["fields"]["primary"] = "not a record";
+    Inventory& b = *Instantiate(Template::FromJson(bad))->GetComponent<Inventory>();
+    ASSERT_EQ(b.extras.size(), 2u);
+    EXPECT_EQ(b.extras[0].label, "ok");
+    EXPECT_EQ(b.extras[1].label, "") << "a list item that is not an object stays default";
+    EXPECT_EQ(b.primary.label, "");
 }
 
 TEST_F(Templates, UnknownTypesAndBadFieldsAreSkippedWithAWarning) {
