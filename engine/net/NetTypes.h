@@ -42,7 +42,8 @@ inline constexpr std::size_t kMaxReason = 256;
 inline constexpr std::size_t kMaxPayload = 16 * 1024;
 inline constexpr std::size_t kMaxUnreliablePayload = 1024;
 inline constexpr std::uint32_t kMaxCapacity = 64;
-inline constexpr std::size_t kMaxObjectsPerSession = 4096;
+inline constexpr std::size_t kMaxSpawnPayload = 512;
+inline constexpr std::size_t kMaxObjectsPerSession = 1024;
 } // namespace limits
 
 // Object ids carry their owner: (player << 24) | serial, serial in 1 .. 2^24-1.

@@ -94,7 +94,7 @@ SpawnRecord ReadRecord(ByteReader& r) {
     rec.templateName = r.String(limits::kMaxTemplateName);
     rec.pose = ReadPose(r);
     rec.inputAuthority = r.I32();
-    rec.payload = r.Bytes(limits::kMaxPayload);
+    rec.payload = r.Bytes(limits::kMaxSpawnPayload);
     return rec;
 }
 

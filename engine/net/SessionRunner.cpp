@@ -366,7 +366,7 @@ bool SessionRunner::SpawnAs(NetObjectId id, const std::string& templateName, con
                   std::isfinite(pose.rotation.w) && glm::length(pose.rotation) > 1e-6f;
     if (id == kNoObject || ObjectIdOwner(id) != localPlayer_ || objects_.contains(id) ||
         templateName.empty() || templateName.size() > limits::kMaxTemplateName ||
-        payload.size() > limits::kMaxPayload || !finite || inputAuthority < 0 ||
+        payload.size() > limits::kMaxSpawnPayload || !finite || inputAuthority < 0 ||
         inputAuthority > static_cast<PlayerId>(limits::kMaxCapacity)) {
         log::Error(kChannel, "spawn of '{}' refused: arguments out of bounds", templateName);
         return false;
@@ -397,8 +397,14 @@ bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
 }
 
 void SessionRunner::SetLocalPose(NetObjectId objectId, const Pose& pose) {
-    if (HasStateAuthority(objectId) && objects_.contains(objectId))
-        dirtyPoses_[objectId] = pose;
+    if (!HasStateAuthority(objectId))
+        return;
+    auto it = objects_.find(objectId);
+    if (it == objects_.end())
+        return;
+    if (it->second.pose == pose && !dirtyPoses_.contains(objectId))
+        return; // unchanged since it was last sent
+    dirtyPoses_[objectId] = pose;
 }
 
 std::optional<Pose> SessionRunner::InterpolatedPose(NetObjectId objectId) const {

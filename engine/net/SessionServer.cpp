@@ -31,6 +31,7 @@ std::size_t SessionServer::Service() {
     if (now >= nextRoundTrip_) {
         nextRoundTrip_ = now + config_.roundTripInterval;
         SendRoundTrips();
+        CloseIdleConnections(now);
     }
     transport_.Flush();
     return handled;
@@ -39,7 +40,7 @@ std::size_t SessionServer::Service() {
 void SessionServer::Handle(const TransportEvent& event) {
     switch (event.kind) {
     case TransportEvent::Kind::Connected:
-        connections_[event.peer] = Connection{};
+        connections_[event.peer] = Connection{State::AwaitHello, nullptr, kNoPlayer, std::chrono::steady_clock::now()};
         log::Debug(kChannel, "peer {} connected", event.peer);
         break;
     case TransportEvent::Kind::Disconnected: {
@@ -252,6 +253,7 @@ void SessionServer::RemoveFromSession(Connection& conn) {
     conn.state = State::AwaitJoin;
     conn.session = nullptr;
     conn.player = kNoPlayer;
+    conn.since = std::chrono::steady_clock::now();
 
     auto pit = std::find_if(session.players.begin(), session.players.end(),
                             [&](const SessionPlayer& p) { return p.number == leaving; });
@@ -313,6 +315,15 @@ void SessionServer::SendToOthers(const Session& session, PeerId except, Channel 
         return;
     auto bytes = EncodeServer(m);
     transport_.SendToMany(scratch_, channel, bytes);
+}
+
+void SessionServer::CloseIdleConnections(std::chrono::steady_clock::time_point now) {
+    std::vector<PeerId> idle;
+    for (const auto& [peer, conn] : connections_)
+        if (conn.state != State::InSession && now - conn.since > config_.joinTimeout)
+            idle.push_back(peer);
+    for (PeerId peer : idle)
+        Kick(peer, "no session joined in time");
 }
 
 void SessionServer::SendRoundTrips() {

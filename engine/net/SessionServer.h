@@ -32,6 +32,8 @@ namespace engine::net {
 struct SessionServerConfig {
     std::size_t maxSessions = 1024;
     std::chrono::milliseconds roundTripInterval{500};
+    // A connection that has not joined a session by then is closed.
+    std::chrono::milliseconds joinTimeout{10000};
 };
 
 class SessionServer {
@@ -57,6 +59,7 @@ private:
         State state = State::AwaitHello;
         Session* session = nullptr;
         PlayerId player = kNoPlayer;
+        std::chrono::steady_clock::time_point since; // connected, or last left a session
     };
 
     void OnReceived(PeerId peer, Connection& conn, const TransportEvent& event);
@@ -70,6 +73,7 @@ private:
     void SendToOthers(const Session& session, PeerId except, Channel channel,
                       const protocol::ServerMessage& m);
     void SendRoundTrips();
+    void CloseIdleConnections(std::chrono::steady_clock::time_point now);
 
     Transport& transport_;
     SessionServerConfig config_;

@@ -421,3 +421,48 @@ TYPED_TEST(SessionTest, StartFailsCleanlyWithoutAServer) {
     EXPECT_FALSE(p.result->error.empty());
     EXPECT_FALSE(p.runner.IsRunning());
 }
+
+TYPED_TEST(SessionTest, ConnectionsThatNeverJoinAreClosed) {
+    this->backend.StopServer();
+    SessionServerConfig config;
+    config.joinTimeout = 100ms;
+    config.roundTripInterval = 20ms;
+    this->backend.Start(config);
+    PeerId server = 0;
+    auto idle = this->backend.RawClient(server);
+    bool disconnected = false;
+    auto step = [&] {
+        this->Step();
+        TransportEvent e;
+        while (idle->Poll(e))
+            disconnected |= e.kind == TransportEvent::Kind::Disconnected;
+    };
+    Peer& player = this->Join(this->Args("Quarry FreePlay"));
+    ASSERT_TRUE(player.result->ok);
+    ASSERT_TRUE(PumpUntil(step, [&] { return disconnected; }, 5s));
+    this->Settle(200ms);
+    EXPECT_TRUE(player.runner.IsRunning()) << "a joined player is not idle";
+    EXPECT_EQ(this->backend.Server().ConnectionCount(), 1u);
+}
+
+TYPED_TEST(SessionTest, UnchangedPosesAreNotResent) {
+    this->JoinAll(1, "Quarry FreePlay");
+    Peer& a = *this->peers[0];
+    Pose still{{1, 1, 1}, glm::quat(1, 0, 0, 0)};
+    NetObjectId id = a.runner.Spawn("Prefabs/Crate", still, 0);
+    ASSERT_NE(id, kNoObject);
+    // The spawn announced this pose; setting it again every frame sends nothing.
+    Peer& b = this->Join(this->Args("Quarry FreePlay"));
+    ASSERT_TRUE(this->Until([&] { return b.runner.Objects().contains(id); }));
+    auto until = std::chrono::steady_clock::now() + 200ms;
+    this->Until([&] {
+        a.runner.SetLocalPose(id, still);
+        return std::chrono::steady_clock::now() > until;
+    });
+    EXPECT_FALSE(b.runner.InterpolatedPose(id)) << "no transform traffic for a still object";
+    Pose moved{{2, 1, 1}, glm::quat(1, 0, 0, 0)};
+    ASSERT_TRUE(this->Until([&] {
+        a.runner.SetLocalPose(id, moved);
+        return b.runner.InterpolatedPose(id).has_value();
+    }));
+}
