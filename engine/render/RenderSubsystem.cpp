@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/CharacterWalkCycle.h"
@@ -26,6 +27,8 @@ RenderSubsystem::RenderSubsystem(Engine& engine, Renderer& renderer) : m_engine(
 void RenderSubsystem::Join() {
     // Documents name these types; make sure a static link keeps their registrations.
     ComponentRegistry& registry = ComponentRegistry::Instance();
+    if (!registry.Contains("Animator"))
+        registry.Register<Animator>("Animator");
     if (!registry.Contains("Camera"))
         registry.Register<Camera>("Camera");
     if (!registry.Contains("Light"))
