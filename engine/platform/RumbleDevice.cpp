@@ -1,0 +1,7 @@
+#include "engine/platform/RumbleDevice.h"
+
+namespace engine {
+
+RumbleDevice::~RumbleDevice() = default;
+
+} // namespace engine
