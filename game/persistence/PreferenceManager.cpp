@@ -64,7 +64,7 @@ bool PreferenceManager::DecodeList(std::string_view text, std::vector<std::strin
         return false;
     std::vector<std::string> items;
     items.reserve(member->size());
-    for (const auto& item : *member) {
+    for (const auto& item : member->get_ref<const nlohmann::json::array_t&>()) {
         if (!item.is_string())
             return false;
         items.push_back(item.get<std::string>());

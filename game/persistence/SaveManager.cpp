@@ -79,7 +79,7 @@ bool SaveManager::Decode(const std::vector<uint8_t>& bytes, Save& out, std::stri
         error = "no \"purchases\" list";
         return false;
     }
-    for (const auto& id : *member) {
+    for (const auto& id : member->get_ref<const nlohmann::json::array_t&>()) {
         if (!id.is_string()) {
             out.purchases.clear();
             error = "an entry of \"purchases\" is not a string";

@@ -41,33 +41,37 @@ std::string Fixed(double value, int decimals) {
 }
 
 // Splits fixed text into integer digits and decimals, applies grouping and sign.
-std::string Compose(double value, const std::string& fixed, bool group, int minInteger, int minDecimals) {
-    std::string integer = fixed;
-    std::string fraction;
-    if (const auto dot = fixed.find('.'); dot != std::string::npos) {
+std::string Compose(double value, std::string_view fixed, bool group, int minInteger, int minDecimals) {
+    std::string_view integer = fixed;
+    std::string_view fraction;
+    if (const auto dot = fixed.find('.'); dot != std::string_view::npos) {
         integer = fixed.substr(0, dot);
         fraction = fixed.substr(dot + 1);
     }
-    while (fraction.size() > static_cast<std::size_t>(minDecimals) && !fraction.empty() &&
-           fraction.back() == '0')
-        fraction.pop_back();
-    // Leading zeros beyond the minimum go ("#" placeholders); a lone zero stays only when asked for.
-    std::size_t firstNonZero = integer.find_first_not_of('0');
-    if (firstNonZero == std::string::npos)
-        firstNonZero = integer.size();
-    integer = integer.substr(std::min(firstNonZero, integer.size()));
-    while (integer.size() < static_cast<std::size_t>(minInteger))
-        integer.insert(integer.begin(), '0');
+    while (fraction.size() > static_cast<std::size_t>(minDecimals) && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    // Leading zeros beyond the minimum go ("#" placeholders).
+    while (!integer.empty() && integer.front() == '0')
+        integer.remove_prefix(1);
+    std::string digits;
+    if (integer.size() < static_cast<std::size_t>(minInteger))
+        digits.append(static_cast<std::size_t>(minInteger) - integer.size(), '0');
+    digits.append(integer);
+    if (digits.empty() && fraction.empty())
+        digits.push_back('0');
     if (group)
-        integer = Group(integer);
-    std::string out = integer;
-    if (!fraction.empty())
-        out += "." + fraction;
-    if (out.empty())
-        out = "0";
-    const bool zero = out.find_first_not_of("0.,") == std::string::npos;
+        digits = Group(digits);
+    const bool zero = digits.find_first_not_of("0,") == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string_view::npos;
+    std::string out;
+    out.reserve(digits.size() + fraction.size() + 2);
     if (value < 0 && !zero)
-        out.insert(out.begin(), '-');
+        out.push_back('-');
+    out.append(digits);
+    if (!fraction.empty()) {
+        out.push_back('.');
+        out.append(fraction);
+    }
     return out;
 }
 

@@ -57,14 +57,14 @@ LocalizationTable LocalizationJSONReader::Parse(std::string_view text, std::stri
     }
     std::size_t skipped = 0;
     std::size_t repeated = 0;
-    for (const auto& item : *items) {
+    for (const auto& item : items->get_ref<const nlohmann::json::array_t&>()) {
         const nlohmann::json* key = Member(item, "Key");
         const nlohmann::json* strings = Member(item, "LocalizationStrings");
         if (key == nullptr || !key->is_string() || strings == nullptr || !strings->is_array()) {
             ++skipped;
             continue;
         }
-        for (const auto& translation : *strings) {
+        for (const auto& translation : strings->get_ref<const nlohmann::json::array_t&>()) {
             const nlohmann::json* language = Member(translation, "Language");
             const nlohmann::json* textValue = Member(translation, "Text");
             if (language == nullptr || !language->is_string() || textValue == nullptr ||

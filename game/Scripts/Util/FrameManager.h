@@ -1,0 +1,37 @@
+#pragma once
+// The frame-rate lock and the smoothed frame time. Lives for the whole run.
+//
+// On creation, with lockFPS, vertical synchronisation goes off and the platform's target frame
+// rate becomes targetFrame (engine::FrameRateSettings, which the app binds to the realtime
+// driver's frame cap). With showFPS, every frame moves the smoothed frame time a tenth of the way
+// towards the frame's unscaled time.
+
+#include "game/Scripts/Util/Singleton.h"
+
+#include <string>
+
+namespace game {
+
+class FrameManager : public Singleton<FrameManager> {
+public:
+    int targetFrame = 60;
+    bool lockFPS = true;
+    bool showFPS = true;
+
+    std::string_view TypeName() const override { return "FrameManager"; }
+    void DeclareFields(engine::FieldVisitor& visitor) override;
+
+    // Smoothed frame time in seconds (0 until the first frame).
+    float DeltaTime() const { return _deltaTime; }
+    // "16.7 ms (60 fps)"; "0.0 ms (0 fps)" before the first frame.
+    std::string FrameTimeText() const;
+
+protected:
+    void Initialize() override;
+    void Update() override;
+
+private:
+    float _deltaTime = 0.0f;
+};
+
+} // namespace game
