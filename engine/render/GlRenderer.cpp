@@ -51,11 +51,14 @@ uniform bool uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uMainTex, vUv) * uColor;
     if (uVertexColors)
         c *= vColor;
+    if (c.a < uAlphaCutoff)
+        discard;
     if (uLit) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing)
@@ -83,11 +86,12 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     if (!r->m_shader)
         return nullptr;
     Shader& s = *r->m_shader;
-    r->m_loc = {s.Location("uModel"),    s.Location("uViewProj"),  s.Location("uNormalMatrix"),
-                s.Location("uMainTex"),  s.Location("uColor"),     s.Location("uVertexColors"),
-                s.Location("uLit"),      s.Location("uLightDir"),  s.Location("uLightColor"),
-                s.Location("uAmbient"),  s.Location("uCameraPos"), s.Location("uFog"),
-                s.Location("uFogColor"), s.Location("uFogStart"),  s.Location("uFogEnd")};
+    r->m_loc = {s.Location("uModel"),      s.Location("uViewProj"),  s.Location("uNormalMatrix"),
+                s.Location("uMainTex"),    s.Location("uColor"),     s.Location("uVertexColors"),
+                s.Location("uLit"),        s.Location("uLightDir"),  s.Location("uLightColor"),
+                s.Location("uAmbient"),    s.Location("uCameraPos"), s.Location("uFog"),
+                s.Location("uFogColor"),   s.Location("uFogStart"),  s.Location("uFogEnd"),
+                s.Location("uAlphaCutoff")};
     s.Use();
     glUniform1i(r->m_loc.mainTex, 0);
     glEnable(GL_DEPTH_TEST);
@@ -244,6 +248,7 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
     glUniform4fv(m_loc.color, 1, glm::value_ptr(material.color));
     glUniform1i(m_loc.vertexColors, material.vertexColors ? 1 : 0);
     glUniform1i(m_loc.lit, material.lit ? 1 : 0);
+    glUniform1f(m_loc.alphaCutoff, material.alphaCutoff);
 
     // A mirroring model matrix turns the winding inside out.
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;

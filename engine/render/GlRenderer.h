@@ -38,7 +38,7 @@ private:
     struct Locations {
         int model = -1, viewProj = -1, normalMatrix = -1, mainTex = -1, color = -1, vertexColors = -1,
             lit = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1, fogColor = -1,
-            fogStart = -1, fogEnd = -1;
+            fogStart = -1, fogEnd = -1, alphaCutoff = -1;
     } m_loc;
     bool m_cullEnabled = true;
     bool m_blendEnabled = false;

@@ -16,6 +16,7 @@ struct Material {
     bool vertexColors = true;             // multiply by the mesh's vertex colours when it has them
     bool lit = true;                      // false: colour as is, no light or shade (fog still applies)
     bool doubleSided = false;             // draw back faces too
+    float alphaCutoff = 0.0f;             // texels whose alpha falls below are not drawn (cut-outs)
 
     static std::shared_ptr<Material> Create(glm::vec4 colour, std::shared_ptr<Texture> texture = nullptr) {
         auto m = std::make_shared<Material>();

@@ -27,11 +27,14 @@ BlockWorldBuilder::Materials BlockWorldBuilder::MakeMaterials(std::string_view a
     Materials m;
     m.opaque = engine::Material::Create({1, 1, 1, 1}, texture);
     m.opaque->name = "Blocks";
+    m.opaque->alphaCutoff = 0.5f; // leaves have holes
     m.water = engine::Material::Create({1, 1, 1, 0.8f}, texture);
     m.water->name = "Blocks water";
     m.water->doubleSided = true; // the surface is seen from below when swimming
-    m.plants = engine::Material::Create({1, 1, 1, 0.999f}, texture);
+    m.plants = engine::Material::Create({1, 1, 1, 1}, texture);
     m.plants->name = "Blocks plants";
+    m.plants->alphaCutoff = 0.5f; // cut out around the stem and leaves, no blending needed
+    m.plants->doubleSided = true;
     return m;
 }
 

@@ -26,7 +26,7 @@ public:
     struct Materials {
         std::shared_ptr<engine::Material> opaque;
         std::shared_ptr<engine::Material> water;  // blended
-        std::shared_ptr<engine::Material> plants; // blended: their pictures have transparent pixels
+        std::shared_ptr<engine::Material> plants; // cut out: their pictures have transparent pixels
     };
 
     // The three materials over the block atlas texture (white when the texture cannot be loaded).

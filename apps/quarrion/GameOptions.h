@@ -1,0 +1,44 @@
+#pragma once
+// The game's command line: what a player or a test asks of one run of `quarrion`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarrion {
+
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port = 0;
+};
+
+// Parses "HOST:PORT" (host name, IPv4 address or "[v6]" form); nullopt when it is not one.
+std::optional<ServerAddress> ParseServerAddress(const std::string& text);
+
+struct GameOptions {
+    bool headless = false;
+    std::optional<ServerAddress> connect; // join this session server instead of an embedded one
+    std::string session = "Quarry DeathMatch";
+    std::string nick;       // empty: a guest name
+    double seconds = 10.0;  // headless: game seconds before exiting
+    std::string screenshot; // write frame `frames` to this PNG, then exit
+    int frames = 60;
+    std::string dataDir; // saved data; empty: the user's data folder
+    std::string arena = "Quarry";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string logLevel = "warning";
+};
+
+struct ParseResult {
+    GameOptions options;
+    int exitCode = 0; // when `exit` is set: the status to exit with (0 for --help)
+    bool exit = false;
+    std::string message; // help text or the error to show
+};
+
+ParseResult ParseGameOptions(const std::vector<std::string>& args);
+
+} // namespace quarrion

@@ -1,0 +1,32 @@
+#pragma once
+// Builds a character object: a 1.8 m capsule that walks (character controller and locomotion), a
+// box-built body with a walk cycle, and a view pivot at eye height. The local player's character
+// also gets the player's controls and the main camera (and its own head is not drawn, so the
+// camera does not look out through it).
+
+#include "engine/core/Handle.h"
+#include "engine/render/CharacterSkin.h"
+
+#include <glm/vec3.hpp>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class CharacterFactory {
+public:
+    static constexpr float kEyeHeight = 1.6f;
+    static constexpr float kRadius = 0.35f;
+    static constexpr float kHeight = 1.8f;
+
+    static engine::Handle<engine::GameObject> Create(const std::string& name, glm::vec3 position,
+                                                     float yawDegrees, bool local,
+                                                     const engine::CharacterSkin& skin);
+    // A skin picked by a number (the player's), so each player looks different.
+    static engine::CharacterSkin SkinFor(int number);
+};
+
+} // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// Turns the local player's keyboard, mouse and touch into the character's movement and view input.
+//
+// Keyboard and mouse: W A S D (or the arrows) walk, the mouse looks, Space jumps.
+// Touch: a finger that lands on the left half of the screen is the joystick (its drag from where it
+// landed, up to kJoystickRadius pixels, is full speed); one on the right half looks around.
+
+#include "engine/core/Component.h"
+
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace game {
+
+class CharacterLocomotion;
+
+class LocalPlayerInput : public engine::Component {
+public:
+    static constexpr float kJoystickRadius = 120.0f;
+
+    float mouseSensitivity = 0.15f; // degrees per pixel of mouse motion
+    float touchSensitivity = 0.25f; // degrees per pixel of finger motion
+    bool invertY = false;
+
+    std::string_view TypeName() const override { return "LocalPlayerInput"; }
+    void DeclareFields(engine::FieldVisitor& visitor) override;
+
+protected:
+    void Update() override;
+
+private:
+    std::optional<int> m_joystickPointer;
+    std::optional<int> m_lookPointer;
+    glm::vec2 m_joystickOrigin{0.0f};
+};
+
+} // namespace game
