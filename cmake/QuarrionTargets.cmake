@@ -36,10 +36,14 @@ function(quarrion_test name)
         set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-display.sh)
         list(APPEND ARG_LABELS display)
     endif()
+    set(properties TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+        PROPERTIES ${properties}
         TEST_PREFIX "${name}.")
     if(ARG_DISPLAY)
         set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
