@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game: a window when a display is present, otherwise a headless match
-# with bots that prints what happens and ends by itself.
+# that prints what happens and ends by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

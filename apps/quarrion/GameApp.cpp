@@ -7,6 +7,7 @@
 #include "engine/core/RealtimeDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Subsystem.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -25,6 +26,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <fmt/format.h>
+#include <optional>
 #include <random>
 
 namespace quarrion {
@@ -41,6 +43,26 @@ public:
 
 private:
     engine::net::SessionRunner& m_runner;
+};
+
+// Escape frees the mouse for other windows; a click in the game window captures it again.
+class MouseCapture final : public engine::Subsystem {
+public:
+    explicit MouseCapture(engine::InputSubsystem& input) : m_input(input) { m_input.SetCursorLocked(true); }
+    void OnFrameBegin() override {
+        if (m_locked && engine::Input::GetKeyDown(engine::Key::Escape))
+            SetLocked(false);
+        else if (!m_locked && engine::Input::GetMouseButtonDown(engine::MouseButton::Left))
+            SetLocked(true);
+    }
+
+private:
+    void SetLocked(bool locked) {
+        m_locked = locked;
+        m_input.SetCursorLocked(locked);
+    }
+    engine::InputSubsystem& m_input;
+    bool m_locked = true;
 };
 
 void Print(const std::string& line) {
@@ -124,8 +146,11 @@ int RunGame(const GameOptions& options) {
         source = std::make_unique<engine::SdlInputSource>();
     engine::InputSubsystem input(std::move(source));
     input.Attach(engine);
-    if (!headless && options.screenshot.empty())
-        input.SetCursorLocked(true);
+    std::optional<MouseCapture> capture;
+    if (!headless && options.screenshot.empty()) {
+        capture.emplace(input);
+        engine.AddSubsystem(*capture);
+    }
 
     // The session server: the one named, or our own on a free loopback port.
     std::unique_ptr<engine::net::EmbeddedServer> server;
@@ -194,6 +219,8 @@ int RunGame(const GameOptions& options) {
     runner.Shutdown();
     DestroySceneObjects(engine);
     engine.RemoveSubsystem(pump);
+    if (capture)
+        engine.RemoveSubsystem(*capture);
     if (server)
         server->Stop();
     if (!store.Flush())
