@@ -5,8 +5,8 @@
 // definition is Init-ed when loaded and whenever the component is enabled.
 
 #include "engine/core/FieldVisitor.h"
+#include "game/Scripts/Util/SceneSingleton.h"
 #include "game/blocks/BlockData.h"
-#include "game/blocks/SceneSingleton.h"
 
 #include <string_view>
 #include <vector>
@@ -19,7 +19,7 @@ public:
     engine::ResourceRef definitions{"Blocks/BlockDataBase"};
     engine::ResourceRef atlas{"Blocks/BlockAtlas"};
 
-    void Initialize();
+    void Initialize() override;
 
     // Index of the definition titled so, or -1.
     int IndexOf(std::string_view title) const;

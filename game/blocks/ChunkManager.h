@@ -8,8 +8,8 @@
 // for a transport) and ApplyRemoteChanges changes nothing.
 
 #include "engine/core/Routine.h"
+#include "game/Scripts/Util/SceneSingleton.h"
 #include "game/blocks/BlockType.h"
-#include "game/blocks/SceneSingleton.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +44,7 @@ public:
     std::function<void(const FlatChangeList&)> onChangesSent;
 
     // Starts the sending routine and enables the component.
-    void Initialize();
+    void Initialize() override;
 
     void AddLocalChange(glm::vec3 worldPosChanges, BlockType blockId);
     void AddRemoteChange(const Change& change);

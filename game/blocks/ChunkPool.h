@@ -4,7 +4,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Template.h"
-#include "game/blocks/SceneSingleton.h"
+#include "game/Scripts/Util/SceneSingleton.h"
 
 #include <glm/vec3.hpp>
 #include <optional>
@@ -26,7 +26,7 @@ public:
     std::vector<engine::Handle<engine::GameObject>> chunkPool;
 
     // Makes `chunkPool` a new empty list.
-    void Initialize();
+    void Initialize() override;
 
     // A copy of `chunk` at `pos` with no rotation under `trans` (may be null), named after the position
     // ("(16.0, 0.0, 32.0)"), added to `chunkPool`. Null only when the copy could not be made.

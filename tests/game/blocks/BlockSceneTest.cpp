@@ -47,11 +47,11 @@ protected:
 
 } // namespace
 
-TEST_F(BlockScene, SingletonIsFoundOnFirstUseAndADuplicateDestroysItself) {
+TEST_F(BlockScene, SingletonIsInitialisedOnceAndADuplicateDestroysItself) {
     auto first = engine::CreateGameObject("Chunks");
-    auto& pool = first->AddComponent<ChunkPool>();
-    pool.chunkPool.push_back(first); // Initialize makes a new empty list
-    EXPECT_FALSE(pool.IsInitialized());
+    auto& pool = first->AddComponent<ChunkPool>(); // the first one wakes as the instance
+    ASSERT_EQ(ChunkPool::Instance(), &pool);
+    pool.chunkPool.push_back(first);
 
     auto second = engine::CreateGameObject("Second Chunks");
     second->AddComponent<ChunkPool>();
@@ -60,11 +60,7 @@ TEST_F(BlockScene, SingletonIsFoundOnFirstUseAndADuplicateDestroysItself) {
     EXPECT_FALSE(second);
 
     ASSERT_EQ(ChunkPool::Instance(), &pool);
-    EXPECT_TRUE(pool.IsInitialized());
-    EXPECT_TRUE(pool.chunkPool.empty());
-    pool.chunkPool.push_back(first);
-    ChunkPool::Instance(); // initialised once only
-    EXPECT_EQ(pool.chunkPool.size(), 1u);
+    EXPECT_EQ(pool.chunkPool.size(), 1u); // not initialised again
 
     engine::Destroy(*first);
     engine.Frame(0.02);
