@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "game/persistence/CacheUtil.h"
 
+#include <charconv>
+#include <fmt/format.h>
+#include <system_error>
+
 namespace game {
 
 namespace {
@@ -58,6 +62,41 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
+}
+
+namespace {
+
+template <typename T> T ParseNumber(std::string_view key, const std::string& text, T defaultValue) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) {
+        engine::log::Warning("PlayerPrefs", "\"{}\" holds no number; read as the default", key);
+        return defaultValue;
+    }
+    return value;
+}
+
+} // namespace
+
+int64_t PlayerPrefs::GetInt64(std::string_view key, int64_t defaultValue) {
+    if (!Store().HasKey(key))
+        return defaultValue;
+    return ParseNumber(key, Store().GetString(key, {}), defaultValue);
+}
+
+void PlayerPrefs::SetInt64(std::string_view key, int64_t value) {
+    Store().SetString(key, fmt::format("{}", value));
+}
+
+double PlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
+    if (!Store().HasKey(key))
+        return defaultValue;
+    return ParseNumber(key, Store().GetString(key, {}), defaultValue);
+}
+
+void PlayerPrefs::SetDouble(std::string_view key, double value) {
+    Store().SetString(key, fmt::format("{}", value));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {

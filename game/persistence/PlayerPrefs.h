@@ -37,6 +37,13 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // 64-bit integers and doubles, stored as string entries holding the number's decimal text
+    // (doubles in the shortest form that reads back to the same value). A text that is not such a
+    // number reads as the default, with a warning.
+    static int64_t GetInt64(std::string_view key, int64_t defaultValue = 0);
+    static void SetInt64(std::string_view key, int64_t value);
+    static double GetDouble(std::string_view key, double defaultValue = 0.0);
+    static void SetDouble(std::string_view key, double value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Makes every pending write durable; false when the store could not write.

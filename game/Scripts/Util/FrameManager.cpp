@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-QUARRION_REGISTER_COMPONENT(game::FrameManager)
-
 namespace game {
+
+QUARRION_REGISTER_COMPONENT(FrameManager)
 
 void FrameManager::DeclareFields(engine::FieldVisitor& visitor) {
     visitor.Field("targetFrame", targetFrame);

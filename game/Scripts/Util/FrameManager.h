@@ -18,7 +18,6 @@ public:
     bool lockFPS = true;
     bool showFPS = true;
 
-    std::string_view TypeName() const override { return "FrameManager"; }
     void DeclareFields(engine::FieldVisitor& visitor) override;
 
     // Smoothed frame time in seconds (0 until the first frame).

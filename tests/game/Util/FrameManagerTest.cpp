@@ -1,5 +1,6 @@
 #include "game/Scripts/Util/FrameManager.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/platform/FrameRateSettings.h"
@@ -49,6 +50,12 @@ TEST_F(Frames, SceneValuesOverrideTheDefaultsAndAreHandedToALaterBinding) {
     int applied = -1;
     FrameRateSettings::BindTargetFrameRate([&](int fps) { applied = fps; });
     EXPECT_EQ(applied, 30);
+}
+
+TEST_F(Frames, ScenesNameTheComponentByItsClassName) {
+    const auto made = engine::ComponentRegistry::Instance().Create("FrameManager");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->TypeName(), "FrameManager");
 }
 
 TEST_F(Frames, WithoutLockThePlatformDefaultIsLeftAlone) {

@@ -64,3 +64,28 @@ TEST_F(PreferenceManagerTest, ListTextsThatAreNotUtf8StillWrite) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0], "ok");
 }
+
+TEST_F(PreferenceManagerTest, WideNumbersAreStoredAsDecimalText) {
+    using game::PlayerPrefs;
+    PlayerPrefs::SetInt64("moment", 1766491200123LL);
+    EXPECT_EQ(Store().GetString("moment"), "1766491200123");
+    EXPECT_EQ(PlayerPrefs::GetInt64("moment", 0), 1766491200123LL);
+    PlayerPrefs::SetInt64("low", INT64_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt64("low", 0), INT64_MIN);
+
+    for (const double value : {0.1, -2.5e-300, 1.0 / 3.0, 123456789.0}) {
+        PlayerPrefs::SetDouble("d", value);
+        EXPECT_EQ(PlayerPrefs::GetDouble("d", 0.0), value) << Store().GetString("d");
+    }
+    PlayerPrefs::SetDouble("d", 0.25);
+    EXPECT_EQ(Store().GetString("d"), "0.25");
+
+    EXPECT_EQ(PlayerPrefs::GetInt64("absent", 7), 7);
+    EXPECT_EQ(PlayerPrefs::GetDouble("absent", 1.5), 1.5);
+    for (const char* text : {"", "12x", " 12", "9223372036854775808", "1e5"}) {
+        Store().SetString("bad", text);
+        EXPECT_EQ(PlayerPrefs::GetInt64("bad", -1), -1) << text;
+    }
+    Store().SetString("bad", "not a number");
+    EXPECT_EQ(PlayerPrefs::GetDouble("bad", 2.0), 2.0);
+}
