@@ -1,0 +1,45 @@
+#pragma once
+// The picture glyphs are packed into: white RGBA pixels whose alpha is the glyph's coverage, filled
+// shelf by shelf. When a glyph no longer fits, the atlas moves to a texture twice as large with the
+// packed glyphs at the same pixels; the old texture is left as it was, so text laid out against it
+// still draws correctly until it is laid out again.
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace engine {
+
+class GlyphAtlas {
+public:
+    static constexpr int kMaxSize = 4096;
+    static constexpr int kPadding = 1; // empty pixels around every glyph, so filtering never bleeds
+
+    explicit GlyphAtlas(int initialSize = 256);
+
+    // Packs a coverage bitmap (width * height bytes, rows from the top); its pixel rectangle with y
+    // from the top, or none when even the largest atlas is full.
+    std::optional<PixelRect> Insert(int width, int height, std::span<const std::uint8_t> coverage);
+
+    const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
+    int Size() const { return m_size; }
+    // Grows each time the atlas moves to a new texture.
+    int Generation() const { return m_generation; }
+
+private:
+    std::optional<PixelRect> Reserve(int width, int height);
+    bool Grow();
+
+    int m_size;
+    int m_generation = 0;
+    int m_shelfX = 0;
+    int m_shelfY = 0;
+    int m_shelfHeight = 0;
+    std::shared_ptr<Texture> m_texture;
+};
+
+} // namespace engine
