@@ -52,9 +52,17 @@ std::int32_t WallClock::UtcOffsetSeconds(std::int64_t unixMs) {
 }
 
 LocalDateTime WallClock::ToLocal(std::int64_t unixMs) {
+    return Reading(unixMs, UtcOffsetSeconds(unixMs));
+}
+
+LocalDateTime WallClock::ToUniversal(std::int64_t unixMs) {
+    return Reading(unixMs, 0);
+}
+
+LocalDateTime WallClock::Reading(std::int64_t unixMs, std::int32_t offsetSeconds) {
     using namespace std::chrono;
     LocalDateTime out;
-    out.utcOffsetSeconds = UtcOffsetSeconds(unixMs);
+    out.utcOffsetSeconds = offsetSeconds;
     const std::int64_t localMs = unixMs + static_cast<std::int64_t>(out.utcOffsetSeconds) * 1000;
     const std::int64_t days = FloorDiv(localMs, 86'400'000);
     const std::int64_t msOfDay = localMs - days * 86'400'000;

@@ -46,6 +46,8 @@ public:
     static std::int32_t UtcOffsetSeconds(std::int64_t unixMs);
     static LocalDateTime ToLocal(std::int64_t unixMs);
     static LocalDateTime LocalNow() { return ToLocal(Now()); }
+    // The same moment read in universal time (offset 0).
+    static LocalDateTime ToUniversal(std::int64_t unixMs);
     // The moment of a local date and time (the offset valid at the result is used; in a gap or
     // an overlap of a clock change the earlier reading wins).
     static std::int64_t FromLocal(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
@@ -59,6 +61,9 @@ public:
     static void UseSystemTimeZone();
     static void Reset(); // system clock and system zone
     static bool IsFrozen();
+
+private:
+    static LocalDateTime Reading(std::int64_t unixMs, std::int32_t offsetSeconds);
 };
 
 } // namespace engine
