@@ -23,11 +23,12 @@ bool IsInvisible(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
 }
 
-// Atlas side that holds `count` glyphs of a size with room to spare.
+// Atlas side that holds `count` glyphs of a size: DejaVu's glyphs average a little over half an em
+// wide and about 0.9 em tall with padding; a low guess only costs one move to a larger texture.
 int EstimateAtlasSize(std::size_t count, int pixelSize) {
-    const double cell = (0.62 * pixelSize + 2.0 * GlyphAtlas::kPadding + 1.0) *
-                        (1.05 * pixelSize + 2.0 * GlyphAtlas::kPadding + 1.0);
-    const double area = static_cast<double>(std::max<std::size_t>(count, 16)) * cell * 1.3;
+    const double cell = (0.55 * pixelSize + 2.0 * GlyphAtlas::kPadding + 1.0) *
+                        (0.9 * pixelSize + 2.0 * GlyphAtlas::kPadding + 1.0);
+    const double area = static_cast<double>(std::max<std::size_t>(count, 16)) * cell;
     const auto side = static_cast<unsigned>(std::ceil(std::sqrt(area)));
     return std::clamp(static_cast<int>(std::bit_ceil(side)), 64, GlyphAtlas::kMaxSize);
 }

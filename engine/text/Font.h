@@ -48,6 +48,7 @@ public:
     float Descent() const { return m_descent; }       // baseline to the bottom of the line (positive)
     const std::shared_ptr<Texture>& Atlas() const { return m_atlas.GetTexture(); }
     int AtlasSize() const { return m_atlas.Size(); }
+    int AtlasRowsUsed() const { return m_atlas.RowsUsed(); }
 
     // The glyph of a code point, rasterised on first use.
     const Glyph& GetGlyph(char32_t codepoint);

@@ -27,6 +27,8 @@ public:
 
     const std::shared_ptr<Texture>& GetTexture() const { return m_texture; }
     int Size() const { return m_size; }
+    // Rows from the top that hold glyphs (the rest of the texture is still free).
+    int RowsUsed() const { return m_shelfY + m_shelfHeight; }
     // Grows each time the atlas moves to a new texture.
     int Generation() const { return m_generation; }
 
