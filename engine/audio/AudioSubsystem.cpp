@@ -1,0 +1,74 @@
+#include "engine/audio/AudioSubsystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+AudioSubsystem* g_current = nullptr;
+} // namespace
+
+std::unique_ptr<AudioBackend> AudioSubsystem::OpenOutput(AudioOutput output) {
+    if (output != AudioOutput::Null) {
+        auto mixer =
+            MixerAudioBackend::Open(output == AudioOutput::Device ? MixerAudioBackend::Driver::System
+                                                                  : MixerAudioBackend::Driver::Dummy);
+        if (mixer)
+            return mixer;
+        log::Warning("audio", "no audio output could be opened: playing silent");
+    }
+    return std::make_unique<NullAudioBackend>();
+}
+
+AudioSubsystem::AudioSubsystem(Engine& engine, AudioOutput output)
+    : AudioSubsystem(engine, OpenOutput(output)) {}
+
+AudioSubsystem::AudioSubsystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
+      previous_(g_current) {
+    g_current = this;
+    engine_.AddSubsystem(*this);
+}
+
+AudioSubsystem::~AudioSubsystem() {
+    engine_.RemoveSubsystem(*this);
+    for (AudioSource* source : AudioSource::All())
+        source->ForgetVoices();
+    clips_.clear();
+    if (g_current == this)
+        g_current = previous_;
+}
+
+AudioSubsystem* AudioSubsystem::Current() {
+    return g_current;
+}
+
+std::shared_ptr<const AudioClip> AudioSubsystem::LoadClip(std::string_view name) {
+    const std::string key(name);
+    if (auto found = clips_.find(key); found != clips_.end())
+        return found->second;
+    std::shared_ptr<const AudioClip> clip;
+    if (auto bytes = engine_.GetResources().LoadBytes(name, {".wav", ""}))
+        clip = backend_->Decode(key, *bytes);
+    if (!clip)
+        log::Warning("audio", "sound '{}' is missing: it will not be played", name);
+    clips_.emplace(key, clip);
+    return clip;
+}
+
+void AudioSubsystem::OnFrameEnd() {
+    backend_->Advance(engine_.GetTime().UnscaledDeltaTime());
+}
+
+void AudioSubsystem::UpdateSources() {
+    for (AudioSource* source : AudioSource::All())
+        if (source->IsActiveAndEnabled())
+            source->RefreshVoices();
+}
+
+} // namespace engine
