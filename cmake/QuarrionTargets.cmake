@@ -31,10 +31,10 @@ function(quarrion_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    set(launcher "")
     if(ARG_DISPLAY)
-        set(launcher ${PROJECT_SOURCE_DIR}/scripts/with-display.sh)
         list(APPEND ARG_LABELS display)
+        # Read by gtest_discover_tests when it is called: set it first.
+        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/with-display.sh)
     endif()
     set(properties TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)
@@ -45,9 +45,6 @@ function(quarrion_test name)
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
         PROPERTIES ${properties}
         TEST_PREFIX "${name}.")
-    if(ARG_DISPLAY)
-        set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
-    endif()
 endfunction()
 
 # quarrion_bench(NAME SOURCES ... [DEPS ...]) - a Google Benchmark executable (not run by CTest).

@@ -3,6 +3,9 @@
 set -euo pipefail
 export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The GL driver and the X libraries keep allocations until exit that the leak checker of a sanitizer
+# build reports as ours; address and undefined-behaviour checks stay on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1; then
     exec "$@"
 fi
