@@ -152,6 +152,11 @@ void LoadSaveScript::LoadPPL(std::string_view saveName) {
     }
     std::string error;
     std::shared_ptr<ClassToBeSavedBase> record = SavedRecordCodec::ReadFile(file, error);
+    if (record && record->RecordType() != PlayerPrefsLike::kRecordType) {
+        // Another class here would replace a record that was never version-checked.
+        error = "holds a " + std::string(record->RecordType()) + " record, not a container";
+        record.reset();
+    }
     if (!record) {
         engine::log::Warning(kChannel, "{} is unreadable ({}); starting with an empty container", name,
                              error);
@@ -168,11 +173,14 @@ void LoadSaveScript::LoadPPL(std::string_view saveName) {
 }
 
 void LoadSaveScript::FromDictToVisiblePP() {
+    if (!m_playerPrefsLike)
+        m_playerPrefsLike = std::make_shared<PlayerPrefsLike>();
     m_playerPrefsLike->Import(*this);
 }
 
 void LoadSaveScript::FromVisibleToInternalDictPP() {
-    m_playerPrefsLike->Export(*this);
+    if (m_playerPrefsLike)
+        m_playerPrefsLike->Export(*this);
 }
 
 void LoadSaveScript::DeleteSaveFile() {

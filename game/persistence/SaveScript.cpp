@@ -16,6 +16,8 @@ void SaveScript::SaveTheGame() {
     }
     if (service->m_isLoadSystemDisabled)
         return;
+    if (!service->mainSettingsData)
+        service->mainSettingsData = std::make_shared<MainSettings>();
     service->SaveToFile(*service->mainSettingsData, LoadSaveScript::kSettingsName);
     service->FromDictToVisiblePP();
     service->SaveToFile(*service->m_playerPrefsLike, LoadSaveScript::kContainerName);

@@ -198,15 +198,25 @@ TEST_F(SaveServiceTest, UnreadableSettingsRecordsDeleteTheFolderAndDefaultsRemai
 }
 
 TEST_F(SaveServiceTest, UnreadableContainerIsDeletedAndTheSettingsStillLoad) {
-    WriteRecord(SettingsOfVersion(4), "save.dat");
-    WriteBytes(SaveFolder() / "ppl.dat", {0xFF, 0x00, 0x13});
-
-    LoadSaveScript& service = Start();
-    EXPECT_TRUE(service.m_isLoaded);
-    EXPECT_EQ(service.mainSettingsData->m_money, 250);
-    EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "ppl.dat"));
-    EXPECT_TRUE(std::filesystem::exists(SaveFolder() / "save.dat"));
-    EXPECT_TRUE(service.m_containerInt.empty());
+    MainSettings stale = SettingsOfVersion(1);
+    stale.m_money = 999999;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } corpus[] = {
+        {"not CBOR", {0xFF, 0x00, 0x13}},
+        {"a settings record", SavedRecordCodec::Encode(stale)}, // must not bypass the version check
+    };
+    for (const auto& c : corpus) {
+        WriteRecord(SettingsOfVersion(4), "save.dat");
+        WriteBytes(SaveFolder() / "ppl.dat", c.bytes);
+        LoadSaveScript& service = Restart();
+        EXPECT_TRUE(service.m_isLoaded) << c.what;
+        EXPECT_EQ(service.mainSettingsData->m_money, 250) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "ppl.dat")) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(SaveFolder() / "save.dat")) << c.what;
+        EXPECT_TRUE(service.m_containerInt.empty()) << c.what;
+    }
 }
 
 TEST_F(SaveServiceTest, SaveScriptSkipsTheFirstPauseNotificationAndSavesOnLaterOnesAndOnQuit) {
