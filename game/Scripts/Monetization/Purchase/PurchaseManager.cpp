@@ -1,5 +1,7 @@
 #include "game/Scripts/Monetization/Purchase/PurchaseManager.h"
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 PurchaseManager::State& PurchaseManager::Get() {
@@ -35,6 +37,32 @@ void PurchaseManager::Clear() {
     auto& state = Get();
     state.purchaseList.clear();
     state.owned.clear();
+}
+
+void PurchaseManager::UseStoreService(std::shared_ptr<IStoreService> service) {
+    Get().store = std::move(service);
+}
+
+bool PurchaseManager::BuyProduct(std::string_view productId, PurchaseCallback callback) {
+    const auto& store = Get().store;
+    if (store == nullptr) {
+        engine::log::Error("purchase", "PurchaseManager: BuyProduct() no store service, '{}' not purchased",
+                           productId);
+        return false;
+    }
+    if (!store->BuyProduct(productId, std::move(callback))) {
+        engine::log::Warning("purchase", "PurchaseManager: BuyProduct() the store did not start '{}'",
+                             productId);
+        return false;
+    }
+    return true;
+}
+
+std::optional<StoreProduct> PurchaseManager::GetStoreProduct(std::string_view productId) {
+    const auto& store = Get().store;
+    if (store == nullptr)
+        return std::nullopt;
+    return store->GetProduct(productId);
 }
 
 } // namespace game
