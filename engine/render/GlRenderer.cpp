@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cstddef>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -75,6 +76,31 @@ void main() {
 }
 )";
 
+constexpr const char* kUiVertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragmentSource = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv) * vColor;
+}
+)";
+
 constexpr std::size_t kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
 
 } // namespace
@@ -92,6 +118,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
                 s.Location("uAmbient"),    s.Location("uCameraPos"), s.Location("uFog"),
                 s.Location("uFogColor"),   s.Location("uFogStart"),  s.Location("uFogEnd"),
                 s.Location("uAlphaCutoff")};
+    r->m_uiShader = Shader::Compile(kUiVertexSource, kUiFragmentSource);
+    if (!r->m_uiShader)
+        return nullptr;
+    r->m_uiScreenSize = r->m_uiShader->Location("uScreenSize");
+    r->m_uiTex = r->m_uiShader->Location("uTex");
+    r->m_uiShader->Use();
+    glUniform1i(r->m_uiTex, 0);
     s.Use();
     glUniform1i(r->m_loc.mainTex, 0);
     glEnable(GL_DEPTH_TEST);
@@ -105,7 +138,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     return r;
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    if (m_uiVao != 0 && m_uiContext == Window::LiveContext()) {
+        glDeleteVertexArrays(1, &m_uiVao);
+        glDeleteBuffers(1, &m_uiVbo);
+        glDeleteBuffers(1, &m_uiEbo);
+    }
+}
 
 void GlRenderer::OnBeginFrame() {
     m_shader->Use();
@@ -271,6 +310,82 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
     const std::size_t first = g.firstIndex[submesh];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+}
+
+void GlRenderer::OnDrawUi(const UiBatch& batch) {
+    const glm::ivec2 size = FramebufferSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    const std::uint64_t ctx = Window::LiveContext();
+    if (m_uiVao == 0 || m_uiContext != ctx) {
+        glGenVertexArrays(1, &m_uiVao);
+        glGenBuffers(1, &m_uiVbo);
+        glGenBuffers(1, &m_uiEbo);
+        m_uiContext = ctx;
+        glBindVertexArray(m_uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiEbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    }
+    glBindVertexArray(m_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(UiVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)), batch.indices.data(),
+                 GL_STREAM_DRAW);
+
+    // Screen-space quads laid out y-down wind the other way round: no culling in this pass.
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    m_uiShader->Use();
+    glUniform2f(m_uiScreenSize, static_cast<float>(size.x), static_cast<float>(size.y));
+    bool scissor = false;
+    for (const UiDrawCommand& c : batch.commands) {
+        if (c.indexCount == 0)
+            continue;
+        if (c.clip) {
+            if (c.clipRect.z <= 0 || c.clipRect.w <= 0)
+                continue; // clipped away entirely
+            if (!scissor) {
+                glEnable(GL_SCISSOR_TEST);
+                scissor = true;
+            }
+            // Clip rectangles count from the top; GL's scissor from the bottom.
+            glScissor(c.clipRect.x, size.y - (c.clipRect.y + c.clipRect.w), c.clipRect.z, c.clipRect.w);
+        } else if (scissor) {
+            glDisable(GL_SCISSOR_TEST);
+            scissor = false;
+        }
+        Bind(c.texture ? *c.texture : *Texture::White());
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+    }
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+
+    // Back to the scene's state.
+    m_shader->Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(m_blendEnabled ? GL_FALSE : GL_TRUE);
+    if (m_cullEnabled)
+        glEnable(GL_CULL_FACE);
+    if (!m_blendEnabled)
+        glDisable(GL_BLEND);
 }
 
 void GlRenderer::OnPresent() {

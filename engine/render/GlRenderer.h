@@ -26,6 +26,7 @@ protected:
     void OnBeginView(const RenderView& view) override;
     void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                        const glm::mat4& model) override;
+    void OnDrawUi(const UiBatch& batch) override;
     void OnPresent() override;
 
 private:
@@ -40,6 +41,12 @@ private:
             lit = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1, fogColor = -1,
             fogStart = -1, fogEnd = -1, alphaCutoff = -1;
     } m_loc;
+    // The interface pass: its own program and a stream buffer refilled each frame.
+    std::unique_ptr<Shader> m_uiShader;
+    int m_uiScreenSize = -1;
+    int m_uiTex = -1;
+    std::uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiEbo = 0;
+    std::uint64_t m_uiContext = 0;
     bool m_cullEnabled = true;
     bool m_blendEnabled = false;
 };

@@ -12,6 +12,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 RenderSubsystem::RenderSubsystem(Engine& engine, std::unique_ptr<Renderer> renderer)
@@ -48,6 +50,16 @@ RenderSubsystem::~RenderSubsystem() {
 
 void RenderSubsystem::RequestScreenshot(std::filesystem::path path, std::uint64_t frame) {
     m_screenshot.emplace(std::move(path), frame);
+}
+
+std::uint64_t RenderSubsystem::AddOverlayPass(OverlayPass pass) {
+    const std::uint64_t id = m_nextOverlayId++;
+    m_overlays.emplace_back(id, std::move(pass));
+    return id;
+}
+
+void RenderSubsystem::RemoveOverlayPass(std::uint64_t id) {
+    std::erase_if(m_overlays, [id](const auto& entry) { return entry.first == id; });
 }
 
 void RenderSubsystem::RenderFrame() {
@@ -97,6 +109,19 @@ void RenderSubsystem::RenderFrame() {
                 continue;
             }
             r.Draw({mesh.get(), mr->materials, model});
+        }
+    }
+
+    // A pass may add or remove passes while it runs: each is looked up again before its call.
+    m_overlayIds.clear();
+    for (const auto& entry : m_overlays)
+        m_overlayIds.push_back(entry.first);
+    for (const std::uint64_t id : m_overlayIds) {
+        const auto it = std::find_if(m_overlays.begin(), m_overlays.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+        if (it != m_overlays.end() && it->second) {
+            const OverlayPass pass = it->second; // the pass may remove itself
+            pass(r);
         }
     }
 

@@ -8,9 +8,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenshotOnFrame.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +51,12 @@ public:
     void RequestScreenshot(std::filesystem::path path, std::uint64_t frame);
     const std::optional<ScreenshotOnFrame>& Screenshot() const { return m_screenshot; }
 
+    // Passes drawn over the scene, after every camera and before the screenshot and Present (the
+    // interface draws here). Called in the order added; the id removes one again.
+    using OverlayPass = std::function<void(Renderer&)>;
+    std::uint64_t AddOverlayPass(OverlayPass pass);
+    void RemoveOverlayPass(std::uint64_t id);
+
     void OnRender() override { RenderFrame(); }
     // Draws and presents one frame now (OnRender does this inside the engine's frame).
     void RenderFrame();
@@ -60,6 +69,9 @@ private:
     Renderer* m_target;
     RenderSettings m_settings;
     std::optional<ScreenshotOnFrame> m_screenshot;
+    std::vector<std::pair<std::uint64_t, OverlayPass>> m_overlays;
+    std::vector<std::uint64_t> m_overlayIds;
+    std::uint64_t m_nextOverlayId = 1;
 };
 
 } // namespace engine

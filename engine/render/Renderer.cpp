@@ -42,6 +42,27 @@ void Renderer::Draw(const DrawItem& item) {
     }
 }
 
+void Renderer::DrawUi(const UiBatch& batch) {
+    if (batch.Empty())
+        return;
+    const std::size_t vertexCount = batch.vertices.size();
+    for (const UiDrawCommand& c : batch.commands) {
+        const std::size_t end = static_cast<std::size_t>(c.firstIndex) + c.indexCount;
+        if (end > batch.indices.size() || c.indexCount % 3 != 0) {
+            log::Warning("render", "interface batch with a command past its indices: not drawn");
+            return;
+        }
+        for (std::size_t i = c.firstIndex; i < end; ++i)
+            if (batch.indices[i] >= vertexCount) {
+                log::Warning("render", "interface batch with an index past its vertices: not drawn");
+                return;
+            }
+        ++m_current.uiDrawCalls;
+        m_current.uiTriangles += c.indexCount / 3;
+    }
+    OnDrawUi(batch);
+}
+
 void Renderer::Present() {
     OnPresent();
     m_last = m_current;

@@ -2,13 +2,15 @@
 // What draws a frame. The GL renderer puts pixels on the window; the null renderer walks the same
 // calls and counts the same figures without touching a GPU (headless runs, tests, benchmarks).
 //
-// A frame: BeginFrame, then for each camera BeginView and Draw for each visible item, then Present.
+// A frame: BeginFrame, then for each camera BeginView and Draw for each visible item, then the
+// interface's DrawUi, then Present.
 // Screenshots read the frame drawn so far, so take them before Present.
 
 #include "engine/render/DrawItem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderView.h"
+#include "engine/render/UiBatch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +30,9 @@ public:
     void BeginView(const RenderView& view);
     void Draw(const DrawItem& item);
     void CountCulled(std::size_t renderers = 1) { m_current.renderersCulled += renderers; }
+    // The interface pass: screen-space triangles over everything drawn so far. A malformed batch
+    // (a command or an index past the end) is refused whole, with a warning.
+    void DrawUi(const UiBatch& batch);
     void Present();
 
     // The pixels of the frame drawn so far, top row first; none when there are none (headless).
@@ -44,6 +49,7 @@ protected:
     virtual void OnBeginView(const RenderView& view) = 0;
     virtual void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                                const glm::mat4& model) = 0;
+    virtual void OnDrawUi(const UiBatch& /*batch*/) {}
     virtual void OnPresent() = 0;
 
 private:

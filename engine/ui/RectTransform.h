@@ -1,0 +1,92 @@
+#pragma once
+// Where an interface object sits inside its parent's rectangle: anchors (fractions of the parent),
+// a pivot (a fraction of its own rectangle), sizeDelta and anchoredPosition, in canvas units.
+// It lives next to the object's Transform, which stays the hierarchy (parent and children).
+//
+// Canvas space: the root canvas's rectangle runs from (0, 0) at the bottom-left corner of the
+// screen to the canvas size at the top-right, y up. anchorMin (0, 1) is the parent's top-left.
+//   rect min = parent min + parent size * anchorMin + offsetMin
+//   rect max = parent min + parent size * anchorMax + offsetMax
+//   offsetMin = anchoredPosition - sizeDelta * pivot, offsetMax = anchoredPosition + sizeDelta * (1 - pivot)
+// The Transform's local scale (x, y) scales the rectangle and everything under it about the pivot;
+// its position and rotation are not used by the interface.
+// Screen space: window pixels, origin top-left, y down, as pointer positions are.
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/ui/UiRect.h"
+
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace engine {
+
+class Canvas;
+
+// Local coordinates of an object to canvas coordinates: canvas = offset + scale * local.
+struct UiMapping {
+    glm::vec2 scale{1.0f};
+    glm::vec2 offset{0.0f};
+    glm::vec2 Apply(glm::vec2 p) const { return offset + scale * p; }
+    // A mapping scaled to nothing maps every point to its offset: its inverse gives the origin.
+    glm::vec2 Inverse(glm::vec2 p) const {
+        return {scale.x != 0.0f ? (p.x - offset.x) / scale.x : 0.0f,
+                scale.y != 0.0f ? (p.y - offset.y) / scale.y : 0.0f};
+    }
+};
+
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 pivot{0.5f};
+
+    glm::vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    glm::vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+    // Moves one corner, keeping the other where it is.
+    void SetOffsetMin(glm::vec2 value);
+    void SetOffsetMax(glm::vec2 value);
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    // Fills the parent (anchors 0..1, no offsets).
+    void Stretch();
+    // Makes the rectangle `size` long along the axis, whatever the anchors are.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // The rectangle in its own space, relative to the pivot (canvas units, before scale).
+    UiRect Rect() const;
+    // The rectangle in canvas space, from the parent chain as it stands now.
+    UiRect CanvasRect() const;
+    // The rectangle in window pixels (top-left origin), as drawn and hit by pointers.
+    UiRect ScreenRect() const;
+    glm::vec2 ScreenCenter() const { return ScreenRect().Center(); }
+    // A window pixel turned into this rectangle's own space (relative to the pivot, y up).
+    glm::vec2 ScreenPointToLocal(glm::vec2 screenPoint) const;
+    bool ContainsScreenPoint(glm::vec2 screenPoint) const { return ScreenRect().Contains(screenPoint); }
+
+    // The root canvas above (or on) this object; null outside any canvas.
+    Canvas* RootCanvas() const;
+    // The RectTransform of the nearest ancestor that has one, or null.
+    RectTransform* ParentRect() const;
+
+    void DeclareFields(FieldVisitor& v) override;
+    std::string_view TypeName() const override { return "RectTransform"; }
+
+    // Filled by the layout pass (and by CanvasRect); used by drawing and ray casting.
+    struct Computed {
+        UiRect rect;       // in the object's local space (where the parent's rectangle also lies)
+        UiMapping mapping; // local space to canvas space
+    };
+    // The rectangle and mapping from a parent's; used by the interface's frame pass.
+    Computed ComputeFrom(const Computed& parent) const;
+    // The rectangle and mapping for the parent chain as it stands now.
+    Computed Compute() const;
+};
+
+} // namespace engine
