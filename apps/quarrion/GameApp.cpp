@@ -20,6 +20,9 @@
 #include "engine/render/Window.h"
 #include "engine/store/AppPaths.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/Scripts/Manager/PlayerManager.h"
+#include "game/persistence/PersistentData.h"
+#include "game/persistence/PlayerPrefs.h"
 #include "game/session/ArenaRoom.h"
 #include "game/session/ArenaSceneBuilder.h"
 
@@ -27,12 +30,10 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <optional>
-#include <random>
 
 namespace quarrion {
 namespace {
 
-constexpr const char* kNickKey = "PLAYER_NICK_KEY";
 constexpr std::uint32_t kRoomCapacity = 10;
 
 // Polls the session runner at the start of every frame, so its events come before the scripts run.
@@ -71,19 +72,9 @@ void Print(const std::string& line) {
     std::fflush(stdout);
 }
 
-// The stored nick, or a new guest nick that is stored for the next runs.
-std::string PlayerNick(engine::KeyValueStore& store, const std::string& requested) {
-    if (!requested.empty())
-        return requested;
-    std::string nick = store.GetString(kNickKey, "");
-    if (nick.empty()) {
-        std::random_device seed;
-        std::uniform_int_distribution<int> number(0, 999);
-        nick = fmt::format("Guest-{}", number(seed));
-        store.SetString(kNickKey, nick);
-        store.Flush();
-    }
-    return nick;
+// The nick asked for on the command line, else the profile's (a new guest nick on a first run).
+std::string PlayerNick(const std::string& requested) {
+    return requested.empty() ? game::PlayerManager::GetNick() : requested;
 }
 
 void DestroySceneObjects(engine::Engine& engine) {
@@ -104,8 +95,11 @@ int RunGame(const GameOptions& options) {
     engine::Engine engine;
     const auto paths = engine::AppPaths::FromEnvironment(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
-    engine::KeyValueStore store(paths.StoreFile());
-    const std::string nick = PlayerNick(store, options.nick);
+    // One store for the whole game: the typed access of the game's services goes through it.
+    auto store = std::make_shared<engine::KeyValueStore>(paths.StoreFile());
+    game::PlayerPrefs::UseStore(store);
+    game::PersistentData::Use(paths);
+    const std::string nick = PlayerNick(options.nick);
 
     std::string error;
     auto arena = game::ArenaSceneBuilder::Load(options.arena, error);
@@ -223,7 +217,7 @@ int RunGame(const GameOptions& options) {
         engine.RemoveSubsystem(*capture);
     if (server)
         server->Stop();
-    if (!store.Flush())
+    if (!store->Flush())
         engine::log::Warning("game", "saved data could not be written");
     if (headless && status == 0)
         Print("Done.");
