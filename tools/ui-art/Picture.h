@@ -1,0 +1,19 @@
+#pragma once
+// One generated picture: its resource name (the path below Resources without ".png"), its pixels and,
+// for pictures meant to be 9-sliced, the widths of the borders that must not stretch.
+
+#include "Canvas.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace uiart {
+
+struct Picture {
+    std::string name;
+    Canvas canvas;
+    std::optional<std::array<int, 4>> border; // left, top, right, bottom in pixels
+};
+
+} // namespace uiart
