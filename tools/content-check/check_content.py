@@ -107,8 +107,21 @@ SCHEMAS = {
                      "capDamage": "obj:CapDamage", "fireData": "obj:FireData", "friendlyFireSettings": "list:obj:FriendlyFire"},
     "GameSettings": {"testMapData": "ref?", "testModeData": "ref?", "gameMode": "enum:StartMode", "pingDisconnect": "int",
                      "afkTimeDisconnect": "int", "IsBotsUseArmor": "bool", "isSniperMode": "bool"},
+    # The economy's reward records, read by name by their managers (REWARD_RECORDS).
+    "DailyRewardData": {"day": "int", "currencyType": "enum:CurrencyType", "rewardValue": "int"},
+    "DailyRewards": {"dataList": "list:obj:DailyRewardData"},
+    "TimeOfReward": {"x": "int", "y": "int", "z": "int"},
+    "TimeRewardData": {"timeOfReward": "obj:TimeOfReward", "currencyType": "enum:CurrencyType", "rewardValue": "int"},
+    "TimeRewards": {"dataList": "list:obj:TimeRewardData"},
+    "RewardBox": {"delayInHours": "int", "delayInMinutes": "int", "delayInSeconds": "int", "reward": "currency"},
 }
 OPTIONAL_FIELDS = {"GameDataBase": {"friendlyFireSettings"}}
+
+# Records the game reads by their fixed names rather than through the catalogue.
+REWARD_RECORDS = [("Data/Rewards/DailyRewards", "DailyRewards"), ("Data/Rewards/TimeRewards", "TimeRewards"),
+                  ("Data/Rewards/RewardBox", "RewardBox")]
+MIN_DAILY_REWARDS = 7
+MIN_TIME_REWARDS = 4
 
 
 class Checker:
@@ -260,9 +273,12 @@ class Checker:
             self.check_fields(settings, "GameSettings", "GameSettings")
             if isinstance(settings, dict) and isinstance(db, dict):
                 self.guarded("GameSettings", lambda: self.check_settings(settings, db))
+        for ref, kind in REWARD_RECORDS:
+            self.record(ref, kind, "the game's code")
         for ref in sorted(self.files):
             if ref.startswith("Data/") and ref not in self.kinds:
                 self.problem(ref, "is not referenced by the catalogue, so the game never loads it")
+        self.guarded("rewards", self.check_rewards)
         self.guarded("GooglePlayGamesID", self.check_game_services)
         self.guarded("Localization", self.check_localization)
         return self.problems
@@ -619,6 +635,50 @@ class Checker:
         for name in ["pingDisconnect", "afkTimeDisconnect"]:
             if isinstance(settings.get(name), int) and settings[name] <= 0:
                 self.problem("GameSettings." + name, "must be above 0")
+
+    def check_rewards(self):
+        self.use_key("{0} Day", "the daily rewards")
+        self.use_key("{0} Min", "the timed rewards")
+        daily = self.files.get("Data/Rewards/DailyRewards")
+        if isinstance(daily, dict) and isinstance(daily.get("dataList"), list):
+            rows = daily["dataList"]
+            if len(rows) < MIN_DAILY_REWARDS:
+                self.problem("Data/Rewards/DailyRewards", "has %d days, at least %d are needed" % (len(rows), MIN_DAILY_REWARDS))
+            for i, row in enumerate(rows):
+                where = "Data/Rewards/DailyRewards.dataList[%d]" % i
+                if isinstance(row, dict) and row.get("day") != i + 1:
+                    self.problem(where, "must be day %d: the chain is taken in list order, day by day" % (i + 1))
+                self.check_reward_value(row, where)
+        timed = self.files.get("Data/Rewards/TimeRewards")
+        if isinstance(timed, dict) and isinstance(timed.get("dataList"), list):
+            rows = timed["dataList"]
+            if len(rows) < MIN_TIME_REWARDS:
+                self.problem("Data/Rewards/TimeRewards", "has %d entries, at least %d are needed" % (len(rows), MIN_TIME_REWARDS))
+            last = -1
+            for i, row in enumerate(rows):
+                where = "Data/Rewards/TimeRewards.dataList[%d]" % i
+                self.check_reward_value(row, where)
+                time = row.get("timeOfReward") if isinstance(row, dict) else None
+                if not isinstance(time, dict) or not all(isinstance(time.get(k), int) for k in "xyz"):
+                    continue
+                if time["x"] < 0 or not 0 <= time["y"] < 60 or not 0 <= time["z"] < 60:
+                    self.problem(where, "timeOfReward must be hours >= 0, minutes and seconds in 0..59")
+                seconds = (time["x"] * 60 + time["y"]) * 60 + time["z"]
+                if seconds <= last:
+                    self.problem(where, "must wait longer than the entry before")
+                last = seconds
+        box = self.files.get("Data/Rewards/RewardBox")
+        if isinstance(box, dict):
+            if any(isinstance(box.get(k), int) and box[k] < 0 for k in ("delayInHours", "delayInMinutes", "delayInSeconds")) \
+                    or any(isinstance(box.get(k), int) and box[k] > 59 for k in ("delayInMinutes", "delayInSeconds")):
+                self.problem("Data/Rewards/RewardBox", "the delay must be hours >= 0, minutes and seconds in 0..59")
+            reward = box.get("reward")
+            if isinstance(reward, dict) and isinstance(reward.get("amount"), int) and reward["amount"] <= 0:
+                self.problem("Data/Rewards/RewardBox", "the reward must be above 0")
+
+    def check_reward_value(self, row, where):
+        if isinstance(row, dict) and isinstance(row.get("rewardValue"), int) and row["rewardValue"] <= 0:
+            self.problem(where, "a reward must be above 0")
 
     def check_game_services(self):
         ids = self.files.get("GooglePlayGamesID")
