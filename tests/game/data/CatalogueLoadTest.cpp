@@ -168,3 +168,40 @@ TEST_F(CatalogueLoadTest, LevelRewardsAreFoundByLevel) {
     EXPECT_EQ(reward->rewards[0].reward, 100);
     EXPECT_EQ(GameDataBase::Instance().GetLevelRewards(3), nullptr);
 }
+
+TEST_F(CatalogueLoadTest, AnyWrongValueInAnyFieldOfAnyRecordKindStillLoads) {
+    WriteCatalogue({});
+    const std::vector<nlohmann::json> wrongValues = {
+        nullptr, "text", -1, 1e300, true, nlohmann::json::array({1, "a", nullptr}), {{"x", "y"}}};
+    const std::vector<std::string> records = {"GameDataBase",
+                                              "Data/Weapon/Pistols_0",
+                                              "Data/Armor/Head_0",
+                                              "Data/Projectile/grenade",
+                                              "Data/Mode/DeathMatch",
+                                              "Data/Map/Quarry",
+                                              "Data/SkinCategory/soldiers",
+                                              "Data/Skin/skin_soldiers_1",
+                                              "Data/Grenade/grenade_data_f1",
+                                              "Data/LevelRewards/LevelRewards",
+                                              "Data/Currency/GOLD"};
+    utiltest::LogCapture log(engine::log::Level::Off);
+    for (const auto& name : records) {
+        const nlohmann::json original = *resources_.LoadJson(name);
+        for (const auto& [field, value] : original.items()) {
+            for (const auto& wrong : wrongValues) {
+                nlohmann::json changed = original;
+                changed[field] = wrong;
+                Write(name, changed);
+                const auto catalogue = GameDataBase::Load(resources_);
+                ASSERT_NE(catalogue, nullptr) << name << "." << field << " = " << wrong.dump();
+                // The lookups every caller relies on still answer.
+                catalogue->GetWeaponList(WeaponType::Pistols);
+                catalogue->CalculateDamageMultiplier(BodyPartType::Torso, 0.1f, 0.1f);
+                if (const auto grenade = catalogue->GetGrenade())
+                    if (grenade->projectile != nullptr)
+                        grenade->projectile->damageCurve.Evaluate(0.5f);
+            }
+        }
+        Write(name, original);
+    }
+}
