@@ -1,6 +1,7 @@
 #include "apps/quarrion/GameApp.h"
 
 #include "apps/quarrion/HeadlessScript.h"
+#include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -132,6 +133,8 @@ int RunGame(const GameOptions& options) {
         renderer = std::make_unique<engine::NullRenderer>();
     engine::RenderSubsystem render(engine, std::move(renderer));
     engine::PhysicsSystem physics(engine);
+    // Sound on the sound card (or SDL's dummy driver without one); a headless run stays silent.
+    engine::AudioSubsystem audio(engine, headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
 
     std::unique_ptr<engine::InputSource> source;
     if (headless)

@@ -52,11 +52,11 @@ std::shared_ptr<const AudioClip> AudioSubsystem::LoadClip(std::string_view name)
     const std::string key(name);
     if (auto found = clips_.find(key); found != clips_.end())
         return found->second;
+    // A missing file is reported by the resources, an unreadable one by the backend; both once,
+    // since the miss is remembered.
     std::shared_ptr<const AudioClip> clip;
     if (auto bytes = engine_.GetResources().LoadBytes(name, {".wav", ""}))
         clip = backend_->Decode(key, *bytes);
-    if (!clip)
-        log::Warning("audio", "sound '{}' is missing: it will not be played", name);
     clips_.emplace(key, clip);
     return clip;
 }

@@ -199,9 +199,11 @@ TEST_F(Sources, PlacedSourcesFollowTheListenerEveryFrame) {
 TEST_F(Sources, MissingAndBrokenClipsAreWarnedOnceAndSkipped) {
     EXPECT_EQ(AudioClip::Load("Sounds/Nowhere"), nullptr);
     EXPECT_EQ(AudioClip::Load("Sounds/Nowhere"), nullptr);
-    EXPECT_EQ(WarningsContaining("'Sounds/Nowhere' is missing"), 1u);
+    EXPECT_EQ(WarningsContaining("'Sounds/Nowhere' not found"), 1u);
+    EXPECT_EQ(WarningsContaining("Sounds/Nowhere"), 1u);
     EXPECT_EQ(AudioClip::Load("Sounds/Broken"), nullptr);
-    EXPECT_EQ(WarningsContaining("'Sounds/Broken' is missing"), 1u);
+    EXPECT_EQ(AudioClip::Load("Sounds/Broken"), nullptr);
+    EXPECT_EQ(WarningsContaining("'Sounds/Broken' is not a readable WAV"), 1u);
     EXPECT_EQ(AudioClip::Load("../outside"), nullptr);
 
     AudioSource& source = Source("Sounds/Nowhere");

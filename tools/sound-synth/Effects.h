@@ -1,0 +1,20 @@
+#pragma once
+// The game's sound effects, each under the resource name the game and the catalogue use: interface
+// buttons and the hit marker, every weapon family's attacks, magazine and handling sounds, impacts,
+// pick-ups and the water splash.
+
+#include "tools/sound-synth/Synth.h"
+
+#include <string>
+#include <vector>
+
+namespace soundsynth {
+
+struct Effect {
+    std::string name; // "Sounds/Weapons/RifleAttack1"
+    Samples samples;  // mono
+};
+
+std::vector<Effect> MakeEffects();
+
+} // namespace soundsynth
