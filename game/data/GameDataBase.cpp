@@ -110,12 +110,27 @@ void GameDataBase::ReportMissingContent() const {
         engine::log::Warning(kChannel,
                              "the catalogue has {} modes and {} maps; at least one of each is needed",
                              modeDataList.size(), mapsDataList.size());
-    for (const auto& [type, list] : weaponDataDict)
+    for (const auto& [type, list] : weaponDataDict) {
         if (list.empty())
             engine::log::Warning(kChannel, "the catalogue has no {} weapons", EnumName(type));
-    for (const auto& [part, list] : armorDataDict)
+        for (const auto& weapon : list)
+            if (weapon->type != type)
+                engine::log::Warning(kChannel, "{} is a {} weapon but listed with the {} weapons", weapon->id,
+                                     EnumName(weapon->type), EnumName(type));
+    }
+    for (const auto& [part, list] : armorDataDict) {
         if (list.empty())
             engine::log::Warning(kChannel, "the catalogue has no {} armour", EnumName(part));
+        for (const auto& armor : list)
+            if (armor->type != part)
+                engine::log::Warning(kChannel, "{} is {} armour but listed with the {} armour", armor->id,
+                                     EnumName(armor->type), EnumName(part));
+    }
+    for (const auto& category : skinDataList)
+        for (const auto& skin : category->skinsDataList)
+            if (category->GetSkinTexture(skin->SkinIndex).name.empty())
+                engine::log::Warning(kChannel, "{}: skin index {} has no texture in its category", skin->id,
+                                     skin->SkinIndex);
     if (grenadeDataList.empty())
         engine::log::Warning(kChannel, "the catalogue has no grenade");
     for (const auto type : {CurrencyData::CurrencyType::GOLD, CurrencyData::CurrencyType::DIAMOND,

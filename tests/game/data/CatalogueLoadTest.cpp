@@ -140,6 +140,25 @@ TEST_F(CatalogueLoadTest, MalformedRecordsAreLoggedAndLeftOutWithoutStoppingTheL
         EXPECT_TRUE(log.Contains(expected)) << expected;
 }
 
+TEST_F(CatalogueLoadTest, ItemsInTheWrongListAndSkinsWithoutTextureAreReported) {
+    WriteCatalogue({});
+    auto catalogue = *resources_.LoadJson("GameDataBase");
+    catalogue["pistolsWeaponDataList"].push_back("Data/Weapon/SniperRifle_0");
+    catalogue["legsArmorDataList"].push_back("Data/Armor/Head_1");
+    Write("GameDataBase", catalogue);
+    auto skin = *resources_.LoadJson("Data/Skin/skin_soldiers_2");
+    skin["SkinIndex"] = 3; // the category has textures 0 to 2
+    Write("Data/Skin/skin_soldiers_2", skin);
+    resources_.ClearCache();
+
+    utiltest::LogCapture log;
+    GameDataBase::Instance();
+    EXPECT_TRUE(log.Contains("SniperRifle_0 is a SniperRifle weapon but listed with the Pistols weapons"));
+    EXPECT_TRUE(log.Contains("Head_1 is Head armour but listed with the Leg armour"));
+    EXPECT_TRUE(log.Contains("skin_soldiers_2: skin index 3 has no texture in its category"));
+    EXPECT_EQ(log.lines.size(), 3u);
+}
+
 TEST_F(CatalogueLoadTest, AMissingCatalogueIsAnEmptyOneAndLookupsFindNothing) {
     utiltest::LogCapture log;
     const auto& catalogue = GameDataBase::Instance();
