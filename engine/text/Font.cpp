@@ -13,9 +13,33 @@ namespace engine {
 
 namespace {
 
-std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>>& FontCache() {
-    static std::map<std::pair<FontStyle, int>, std::shared_ptr<Font>> cache;
+struct CachedFont {
+    std::shared_ptr<Font> font;
+    std::uint64_t lastUse = 0;
+};
+
+std::map<std::pair<FontStyle, int>, CachedFont>& FontCache() {
+    static std::map<std::pair<FontStyle, int>, CachedFont> cache;
     return cache;
+}
+
+std::uint64_t NextUse() {
+    static std::uint64_t clock = 0;
+    return ++clock;
+}
+
+// Drops the least recently used font nobody else holds, when the cache is full.
+void MakeRoomInCache() {
+    auto& cache = FontCache();
+    if (cache.size() < Font::kMaxCachedFonts)
+        return;
+    auto victim = cache.end();
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.font.use_count() == 1 &&
+            (victim == cache.end() || it->second.lastUse < victim->second.lastUse))
+            victim = it;
+    if (victim != cache.end())
+        cache.erase(victim);
 }
 
 // Characters with no picture and no width (controls, joiners, byte-order mark).
@@ -43,19 +67,27 @@ std::shared_ptr<Font> Font::Get(FontStyle style, int pixelSize) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     auto& cache = FontCache();
     const auto key = std::make_pair(style, pixelSize);
-    if (const auto it = cache.find(key); it != cache.end())
-        return it->second;
+    if (const auto it = cache.find(key); it != cache.end()) {
+        it->second.lastUse = NextUse();
+        return it->second.font;
+    }
     auto primary = FontFace::System(style);
     if (!primary)
         return nullptr;
-    auto font =
-        Create({std::move(primary), FontFace::System(OtherStyle(style))}, pixelSize, StartupCharacters());
-    cache.emplace(key, font);
+    const std::u32string_view prebuilt =
+        pixelSize <= kMaxPrebuiltPixelSize ? std::u32string_view(StartupCharacters()) : std::u32string_view();
+    auto font = Create({std::move(primary), FontFace::System(OtherStyle(style))}, pixelSize, prebuilt);
+    MakeRoomInCache();
+    cache.emplace(key, CachedFont{font, NextUse()});
     return font;
 }
 
 void Font::ClearCache() {
     FontCache().clear();
+}
+
+std::size_t Font::CachedCount() {
+    return FontCache().size();
 }
 
 std::shared_ptr<Font> Font::Create(std::vector<std::shared_ptr<const FontFace>> faces, int pixelSize,

@@ -31,6 +31,12 @@ class Font {
 public:
     static constexpr int kMinPixelSize = 4;
     static constexpr int kMaxPixelSize = 256;
+    // Larger fonts (titles, big numbers) rasterise every glyph on first use instead of the whole
+    // start-up set, which would need a very large atlas.
+    static constexpr int kMaxPrebuiltPixelSize = 64;
+    // Fonts kept by Get() once nothing else holds them; the least recently used go first. Layouts keep
+    // their atlas texture alive on their own, so dropping a font never breaks one.
+    static constexpr std::size_t kMaxCachedFonts = 24;
 
     // Cached per style and size (clamped to kMinPixelSize..kMaxPixelSize); none, with an error in the
     // log, when the style's font file is missing.
@@ -41,6 +47,7 @@ public:
                                         std::u32string_view prebuilt = {});
     // Forgets the fonts Get() made (the next Get() builds them again).
     static void ClearCache();
+    static std::size_t CachedCount();
 
     int PixelSize() const { return m_pixelSize; }
     float LineHeight() const { return m_lineHeight; } // baseline to baseline

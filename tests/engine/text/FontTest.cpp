@@ -1,5 +1,6 @@
 #include "engine/text/Font.h"
 
+#include "engine/core/Log.h"
 #include "engine/text/StartupGlyphs.h"
 
 #include <filesystem>
@@ -33,6 +34,26 @@ TEST(Font, SystemFontsAreCachedPerStyleAndSize) {
     EXPECT_GT(regular->Ascent(), 0.0f);
     EXPECT_GT(regular->LineHeight(), regular->Ascent());
     EXPECT_NEAR(regular->LineHeight(), 28.0f, 1.0f); // DejaVu Sans: 1.164 em
+}
+
+TEST(Font, CacheKeepsFontsInUseAndDropsTheOldestOthers) {
+    Font::ClearCache();
+    const auto held = Font::Get(FontStyle::Regular, 10);
+    ASSERT_TRUE(held);
+    for (int size = 11; size < 11 + 2 * static_cast<int>(Font::kMaxCachedFonts); ++size)
+        Font::Get(FontStyle::Regular, size);
+    EXPECT_LE(Font::CachedCount(), Font::kMaxCachedFonts);
+    EXPECT_EQ(Font::Get(FontStyle::Regular, 10), held); // still cached: someone holds it
+    const auto recent = Font::Get(FontStyle::Regular, 10 + 2 * static_cast<int>(Font::kMaxCachedFonts));
+    EXPECT_EQ(Font::Get(FontStyle::Regular, 10 + 2 * static_cast<int>(Font::kMaxCachedFonts)), recent);
+}
+
+TEST(Font, LargeFontsRasteriseOnFirstUseOnly) {
+    const auto large = Font::Get(FontStyle::Bold, Font::kMaxPrebuiltPixelSize + 1);
+    ASSERT_TRUE(large);
+    EXPECT_LT(large->GlyphCount(), 5u);
+    EXPECT_LE(large->AtlasSize(), 256);
+    EXPECT_FALSE(large->GetGlyph(U'Ж').missing);
 }
 
 TEST(Font, EveryLanguageOfTheTranslationDocumentIsPrebuilt) {
@@ -94,7 +115,16 @@ TEST(Font, KernsPairsOfOneFace) {
 }
 
 TEST(Font, MissingOrBrokenFontFilesGiveNoFont) {
+    std::vector<std::string> errors;
+    engine::log::SetSink([&](engine::log::Level level, std::string_view, std::string_view line) {
+        if (level == engine::log::Level::Error)
+            errors.emplace_back(line);
+    });
     EXPECT_FALSE(FontFace::Load("/nonexistent/NoSuchFont.ttf"));
+    engine::log::SetSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos);
+
     const auto junk = std::filesystem::temp_directory_path() / "quarrion-text-junk.ttf";
     {
         std::ofstream out(junk, std::ios::binary);
