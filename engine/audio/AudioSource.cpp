@@ -90,6 +90,10 @@ void AudioSource::Play() {
     if (voice_.Valid())
         backend->Stop(voice_);
     voice_ = {};
+    if (!IsActiveAndEnabled()) {
+        log::Debug("audio", "{}: a disabled source does not play", GetGameObject().GetName());
+        return;
+    }
     const auto clip = Clip();
     if (!clip) {
         log::Debug("audio", "{}: no clip to play", GetGameObject().GetName());
@@ -127,7 +131,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     AudioBackend* backend = RunningBackend();
-    if (!clip || backend == nullptr)
+    if (!clip || backend == nullptr || !IsActiveAndEnabled())
         return;
     const VoiceId voice = backend->Play(*clip, false, MixFor(volumeScale));
     if (voice.Valid())

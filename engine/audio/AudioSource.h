@@ -6,7 +6,8 @@
 //   source.Play();                           // restarts its clip, cutting the one it played before
 //   source.PlayOneShot(hit, 0.8f);           // another voice: overlaps, never cuts the current one
 //
-// playOnAwake starts the clip whenever the source becomes enabled; disabling stops it. Volume and
+// playOnAwake starts the clip whenever the source becomes enabled; disabling stops it, and a
+// disabled source (or one on an inactive object) does not play. Volume and
 // mute apply at once to the clip and the one-shots still playing. A source with spatialBlend > 0 is
 // attenuated and panned from the current AudioListener (updated once a frame by the
 // AudioSubsystem); `loop` takes effect at the next Play. Without a running AudioSubsystem nothing

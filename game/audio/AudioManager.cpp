@@ -222,7 +222,7 @@ void AudioManager::SetMusicVolume(float value) {
             source->SetVolume(value);
     if (value > 0.0f) {
         for (const auto& handle : mutedSources)
-            if (engine::AudioSource* source = handle.Get())
+            if (engine::AudioSource* source = handle.Get(); source != nullptr && !source->IsPlaying())
                 source->Play();
         mutedSources.clear();
     }

@@ -150,6 +150,9 @@ TEST_F(Sources, PlayOnAwakeStartsWhenEnabledAndDisablingStops) {
     object->SetActive(false);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(audio.Backend().ActiveVoiceCount(), 0);
+    source.Play(); // an inactive object plays nothing
+    source.PlayOneShot(AudioClip::Load("Sounds/Short"));
+    EXPECT_EQ(audio.Backend().ActiveVoiceCount(), 0);
 }
 
 TEST_F(Sources, VolumeAndMuteReachThePlayingVoicesAtOnce) {

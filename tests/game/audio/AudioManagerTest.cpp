@@ -117,6 +117,19 @@ TEST_F(Audio, MusicStartedAtVolumeZeroWaitsSilentUntilTheVolumeIsRaised) {
     EXPECT_EQ(music.Volume(), 0.0f);
 }
 
+TEST_F(Audio, RaisingTheVolumeDoesNotRestartMusicAlreadyPlaying) {
+    StoreVolumes(0.0f, 0.5f);
+    AudioManager& manager = Manager();
+    manager.PlayMusic(manager.lobbyBackgroundMusic); // waits, muted
+    StoreVolumes(0.4f, 0.5f);
+    manager.PlayMusic(manager.roomBackgroundMusic); // plays at once
+    const engine::VoiceId voice = manager.musicAudioSource->ClipVoice();
+    ASSERT_TRUE(voice.Valid());
+    manager.SetMusicVolume(0.6f);
+    EXPECT_EQ(manager.musicAudioSource->ClipVoice(), voice);
+    EXPECT_TRUE(manager.mutedSources.empty());
+}
+
 TEST_F(Audio, MusicAndSoundsUseTheStoredVolumesWithHalfAsDefault) {
     AudioManager& manager = Manager();
     manager.PlayMusic(manager.roomBackgroundMusic);
