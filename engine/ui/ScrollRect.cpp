@@ -16,9 +16,12 @@ RectTransform* ScrollRect::Viewport() const {
     return GetGameObject().GetComponent<RectTransform>();
 }
 
-void ScrollRect::Awake() {
-    if (RectTransform* v = Viewport();
-        v != nullptr && v->GetGameObject().GetComponent<RectMask2D>() == nullptr)
+void ScrollRect::EnsureMask() {
+    RectTransform* v = Viewport();
+    if (v == nullptr || masked_ == v->GetHandleAs<RectTransform>())
+        return;
+    masked_ = v->GetHandleAs<RectTransform>();
+    if (v->GetGameObject().GetComponent<RectMask2D>() == nullptr)
         v->GetGameObject().AddComponent<RectMask2D>();
 }
 
@@ -118,7 +121,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& event) {
     if (dragPointer_ || c == nullptr || v == nullptr)
         return;
     dragPointer_ = event.pointerId;
-    pointerStart_ = v->ScreenPointToLocal(event.position);
+    // From where the finger went down: the content keeps up with it, threshold included.
+    pointerStart_ = v->ScreenPointToLocal(event.pressPosition);
     contentStart_ = c->anchoredPosition;
     lastContentPosition_ = contentStart_;
     velocity_ = glm::vec2(0.0f);
@@ -155,6 +159,7 @@ void ScrollRect::OnScroll(PointerEventData& event) {
 }
 
 void ScrollRect::LateUpdate() {
+    EnsureMask(); // the viewport may have been set after the scroll view was made
     RectTransform* c = content.Get();
     if (c == nullptr)
         return;

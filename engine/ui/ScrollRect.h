@@ -52,7 +52,6 @@ public:
     std::string_view TypeName() const override { return "ScrollRect"; }
 
 protected:
-    void Awake() override;
     void LateUpdate() override;
 
 private:
@@ -61,6 +60,7 @@ private:
     glm::vec2 ClampOffset() const;
     void MoveContent(glm::vec2 delta);
     void Clamp();
+    void EnsureMask();
 
     std::optional<PointerId> dragPointer_;
     glm::vec2 pointerStart_{0.0f};
@@ -68,6 +68,7 @@ private:
     glm::vec2 lastContentPosition_{0.0f};
     glm::vec2 velocity_{0.0f};
     glm::vec2 reported_{-1.0f};
+    Handle<RectTransform> masked_;
 };
 
 } // namespace engine

@@ -9,8 +9,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/InputCaret.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -56,6 +59,9 @@ void UiSubsystem::RegisterComponents() {
     Ensure<ToggleGroup>(r, "ToggleGroup");
     Ensure<Slider>(r, "Slider");
     Ensure<ScrollRect>(r, "ScrollRect");
+    Ensure<InputField>(r, "InputField");
+    Ensure<InputCaret>(r, "InputCaret");
+    Ensure<Dropdown>(r, "Dropdown");
 }
 
 UiSubsystem::UiSubsystem(Engine& engine, RenderSubsystem* render)
