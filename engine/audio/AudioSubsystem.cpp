@@ -7,10 +7,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <vector>
+
 namespace engine {
 
 namespace {
-AudioSubsystem* g_current = nullptr;
+// Live subsystems, oldest first; the last one is current, whatever order they go in.
+std::vector<AudioSubsystem*>& Live() {
+    static std::vector<AudioSubsystem*> live;
+    return live;
+}
 } // namespace
 
 std::unique_ptr<AudioBackend> AudioSubsystem::OpenOutput(AudioOutput output) {
@@ -29,9 +35,8 @@ AudioSubsystem::AudioSubsystem(Engine& engine, AudioOutput output)
     : AudioSubsystem(engine, OpenOutput(output)) {}
 
 AudioSubsystem::AudioSubsystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()),
-      previous_(g_current) {
-    g_current = this;
+    : engine_(engine), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
+    Live().push_back(this);
     engine_.AddSubsystem(*this);
 }
 
@@ -40,12 +45,11 @@ AudioSubsystem::~AudioSubsystem() {
     for (AudioSource* source : AudioSource::All())
         source->ForgetVoices();
     clips_.clear();
-    if (g_current == this)
-        g_current = previous_;
+    std::erase(Live(), this);
 }
 
 AudioSubsystem* AudioSubsystem::Current() {
-    return g_current;
+    return Live().empty() ? nullptr : Live().back();
 }
 
 std::shared_ptr<const AudioClip> AudioSubsystem::LoadClip(std::string_view name) {

@@ -55,7 +55,6 @@ private:
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_; // null: known missing
-    AudioSubsystem* previous_ = nullptr;
 };
 
 } // namespace engine

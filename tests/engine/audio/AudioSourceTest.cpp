@@ -14,6 +14,7 @@
 #include "tests/engine/audio/WavFixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -226,4 +227,13 @@ TEST_F(Sources, ClipsAreSharedAndSourcesGoQuietWhenTheSubsystemGoes) {
     }
     EXPECT_FALSE(source.ClipVoice().Valid());
     EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(engine::AudioSubsystem::Current(), &audio);
+
+    // Going out of order leaves the newest live one current.
+    auto older = std::make_unique<engine::AudioSubsystem>(engine, engine::AudioOutput::Null);
+    auto newer = std::make_unique<engine::AudioSubsystem>(engine, engine::AudioOutput::Null);
+    older.reset();
+    EXPECT_EQ(engine::AudioSubsystem::Current(), newer.get());
+    newer.reset();
+    EXPECT_EQ(engine::AudioSubsystem::Current(), &audio);
 }
