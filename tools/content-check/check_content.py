@@ -31,6 +31,8 @@ ENUMS = {
     "ProjectileType": ["Bullet", "Missile", "Grenade"],
     "CurrencyType": ["GOLD", "DIAMOND", "KEYS"],
     "StartMode": ["Single", "Shared", "Server", "Host", "Client", "AutoHostOrClient"],
+    "QuestTarget": ["kill", "game", "win", "levelUp"],
+    "AchievementTarget": ["kill", "levelUp", "money", "win"],
 }
 
 # Keys that the game's code looks up by name (menus, dialogs, room messages, loading hints).
@@ -114,14 +116,28 @@ SCHEMAS = {
     "TimeRewardData": {"timeOfReward": "obj:TimeOfReward", "currencyType": "enum:CurrencyType", "rewardValue": "int"},
     "TimeRewards": {"dataList": "list:obj:TimeRewardData"},
     "RewardBox": {"delayInHours": "int", "delayInMinutes": "int", "delayInSeconds": "int", "reward": "currency"},
+    "QuestData": {"valueToReach": "int", "description": "str", "target": "enum:QuestTarget"},
+    "Quest": {"questData": "obj:QuestData", "reward": "currency"},
+    "Quests": {"dataList": "list:obj:Quest"},
+    "AchievementData": {"achievement_string": "str", "tittle": "str", "description": "str", "valueToReach": "int",
+                        "target": "enum:AchievementTarget"},
+    "Achievement": {"achievementData": "obj:AchievementData", "reward": "currency"},
+    "Achievements": {"dataList": "list:obj:Achievement"},
 }
 OPTIONAL_FIELDS = {"GameDataBase": {"friendlyFireSettings"}}
 
 # Records the game reads by their fixed names rather than through the catalogue.
 REWARD_RECORDS = [("Data/Rewards/DailyRewards", "DailyRewards"), ("Data/Rewards/TimeRewards", "TimeRewards"),
-                  ("Data/Rewards/RewardBox", "RewardBox")]
+                  ("Data/Rewards/RewardBox", "RewardBox"), ("Data/Quests/Quests", "Quests"),
+                  ("Data/Achievements/Achievements", "Achievements")]
 MIN_DAILY_REWARDS = 7
 MIN_TIME_REWARDS = 4
+MIN_QUESTS = 6
+MIN_ACHIEVEMENTS = 15
+# Achievements the player profile reports by itself (kills, level, wins); each needs a row in the list.
+PROFILE_ACHIEVEMENTS = ["achievement_" + n for n in ["initiate", "cleaner", "killer", "crusher", "berserk", "recruit",
+                        "sergeant", "lieutenant", "colonel", "general", "fighter", "warrior", "winner", "champion",
+                        "conqueror"]]
 
 
 class Checker:
@@ -279,6 +295,7 @@ class Checker:
             if ref.startswith("Data/") and ref not in self.kinds:
                 self.problem(ref, "is not referenced by the catalogue, so the game never loads it")
         self.guarded("rewards", self.check_rewards)
+        self.guarded("quests and achievements", self.check_quests_and_achievements)
         self.guarded("GooglePlayGamesID", self.check_game_services)
         self.guarded("Localization", self.check_localization)
         return self.problems
@@ -675,6 +692,51 @@ class Checker:
             reward = box.get("reward")
             if isinstance(reward, dict) and isinstance(reward.get("amount"), int) and reward["amount"] <= 0:
                 self.problem("Data/Rewards/RewardBox", "the reward must be above 0")
+
+    def check_goals(self, ref, data_field, targets, minimum):
+        """Quest and achievement lists: sizes, every target, unique descriptions, rewards above 0. The rows' data."""
+        doc = self.files.get(ref)
+        if not isinstance(doc, dict) or not isinstance(doc.get("dataList"), list):
+            return []
+        rows = [(i, r) for i, r in enumerate(doc["dataList"]) if isinstance(r, dict) and isinstance(r.get(data_field), dict)]
+        if len(doc["dataList"]) < minimum:
+            self.problem(ref, "has %d rows, at least %d are needed" % (len(doc["dataList"]), minimum))
+        seen = {}
+        for i, row in rows:
+            where = "%s.dataList[%d]" % (ref, i)
+            data = row[data_field]
+            description = data.get("description")
+            self.use_key(description, where)
+            if description in seen:
+                self.problem(where, "repeats the description of row %d: the description is the row's identity" % seen[description])
+            seen.setdefault(description, i)
+            if isinstance(data.get("valueToReach"), int) and data["valueToReach"] <= 0:
+                self.problem(where, "valueToReach must be above 0, or the goal is reached at once")
+            reward = row.get("reward")
+            if isinstance(reward, dict) and isinstance(reward.get("amount"), int) and reward["amount"] <= 0:
+                self.problem(where, "a reward must be above 0")
+        present = {row[data_field].get("target") for _, row in rows}
+        for target in targets:
+            if target not in present:
+                self.problem(ref, "has no row for the target %r" % target)
+        return [row[data_field] for _, row in rows]
+
+    def check_quests_and_achievements(self):
+        self.use_key("Completed!", "the quest and achievement rows")
+        self.check_goals("Data/Quests/Quests", "questData", ENUMS["QuestTarget"], MIN_QUESTS)
+        achievements = self.check_goals("Data/Achievements/Achievements", "achievementData", ENUMS["AchievementTarget"],
+                                        MIN_ACHIEVEMENTS)
+        named = set()
+        for data in achievements:
+            self.use_key(data.get("tittle"), "Data/Achievements/Achievements")
+            constant = data.get("achievement_string")
+            if constant and constant not in GAME_SERVICES_IDS:
+                self.problem("Data/Achievements/Achievements", "achievement_string %r is not a GooglePlayGamesID constant" % constant)
+            named.add(constant)
+        if achievements:
+            for constant in PROFILE_ACHIEVEMENTS:
+                if constant not in named:
+                    self.problem("Data/Achievements/Achievements", "lists no achievement for %r, which the profile reports" % constant)
 
     def check_reward_value(self, row, where):
         if isinstance(row, dict) and isinstance(row.get("rewardValue"), int) and row["rewardValue"] <= 0:
