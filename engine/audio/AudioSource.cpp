@@ -51,6 +51,7 @@ void AudioSource::DeclareFields(FieldVisitor& visitor) {
     visitor.Field("maxDistance", spatial_.maxDistance);
     visitor.Field("rolloffMode", spatial_.rolloffMode);
     visitor.Field("dopplerLevel", spatial_.dopplerLevel);
+    visitor.Field("customRolloffCurve", spatial_.customRolloffCurve);
     visitor.Field("outputAudioMixerGroup", outputMixerGroup_);
     volume_ = std::clamp(volume_, 0.0f, 1.0f);
     if (clip_ && clip_->Name() != clipName_.name)

@@ -7,7 +7,26 @@
 
 namespace engine {
 
+namespace {
+float CurveAt(const std::vector<glm::vec2>& curve, float x) {
+    if (x <= curve.front().x)
+        return curve.front().y;
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        const glm::vec2 a = curve[i - 1];
+        const glm::vec2 b = curve[i];
+        if (x <= b.x)
+            return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : b.y;
+    }
+    return curve.back().y;
+}
+} // namespace
+
 float SpatialMix::Attenuation(const AudioSpatialSettings& settings, float distance) {
+    if (settings.rolloffMode == AudioRolloffMode::Custom && !settings.customRolloffCurve.empty()) {
+        const float maxDistance = std::max(settings.maxDistance, 1e-4f);
+        const float x = std::max(distance, 0.0f) / maxDistance;
+        return std::clamp(CurveAt(settings.customRolloffCurve, x), 0.0f, 1.0f);
+    }
     const float minDistance = std::max(settings.minDistance, 1e-4f);
     const float maxDistance = std::max(settings.maxDistance, minDistance);
     if (!(distance > minDistance))

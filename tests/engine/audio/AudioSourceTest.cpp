@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "tests/engine/audio/WavFixture.h"
 
@@ -236,4 +237,33 @@ TEST_F(Sources, ClipsAreSharedAndSourcesGoQuietWhenTheSubsystemGoes) {
     EXPECT_EQ(engine::AudioSubsystem::Current(), newer.get());
     newer.reset();
     EXPECT_EQ(engine::AudioSubsystem::Current(), &audio);
+}
+
+TEST_F(Sources, ACloneCarriesEverySettingAndPlaysOnAwake) {
+    AudioSource& original = Source("Sounds/Long");
+    original.SetPlayOnAwake(true);
+    original.SetLoop(true);
+    original.SetVolume(0.3f);
+    original.SetMute(true);
+    original.SetOutputMixerGroup("Music");
+    engine::AudioSpatialSettings spatial;
+    spatial.spatialBlend = 0.7f;
+    spatial.minDistance = 2.0f;
+    spatial.maxDistance = 30.0f;
+    spatial.rolloffMode = engine::AudioRolloffMode::Custom;
+    spatial.dopplerLevel = 0.5f;
+    spatial.customRolloffCurve = {{0.0f, 1.0f}, {1.0f, 0.2f}};
+    original.SetSpatial(spatial);
+
+    auto clone = engine::Instantiate(original.GetGameObject());
+    AudioSource* copy = clone->GetComponent<AudioSource>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->Loop());
+    EXPECT_FLOAT_EQ(copy->Volume(), 0.3f);
+    EXPECT_TRUE(copy->Mute());
+    EXPECT_EQ(copy->OutputMixerGroup(), "Music");
+    EXPECT_EQ(copy->Spatial(), spatial);
+    ASSERT_NE(copy->Clip(), nullptr);
+    EXPECT_EQ(copy->Clip()->Name(), "Sounds/Long");
+    EXPECT_TRUE(copy->IsPlaying()); // play on awake
 }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <utility>
 
 using engine::AudioRolloffMode;
 using engine::AudioSpatialSettings;
@@ -42,6 +43,19 @@ TEST(SpatialMix, AttenuationFollowsTheRolloffCurve) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.distance);
         EXPECT_NEAR(SpatialMix::Attenuation(Placed(c.mode, 2.0f, 40.0f), c.distance), c.expected, 1e-4f);
     }
+}
+
+TEST(SpatialMix, CustomCurveIsReadOverTheFractionOfMaxDistance) {
+    auto settings = Placed(AudioRolloffMode::Custom, 1.0f, 50.0f);
+    EXPECT_FLOAT_EQ(SpatialMix::Attenuation(settings, 25.0f), 0.04f); // no curve yet: logarithmic
+    settings.customRolloffCurve = {{0.0f, 1.0f}, {0.5f, 0.8f}, {1.0f, 0.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.0f, 1.0f}, {25.0f, 0.8f}, {37.5f, 0.4f}, {50.0f, 0.0f}, {90.0f, 0.0f}};
+    for (const auto& [distance, gain] : cases)
+        EXPECT_NEAR(SpatialMix::Attenuation(settings, distance), gain, 1e-5f) << distance;
+    settings.customRolloffCurve = {{0.2f, 3.0f}, {0.4f, -1.0f}}; // authored out of range: clamped
+    EXPECT_FLOAT_EQ(SpatialMix::Attenuation(settings, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(SpatialMix::Attenuation(settings, 40.0f), 0.0f);
 }
 
 TEST(SpatialMix, DegenerateDistancesStayInRange) {
