@@ -253,7 +253,8 @@ TEST(ScrollRect, DragsAndTheWheelStopAtTheEndsOfTheContent) {
     int clicks = 0;
     list.content->GetTransform().GetChild(0)->GetGameObject().GetComponent<Button>()->onClick.AddListener(
         [&] { ++clicks; });
-    scene.player->DragAt(centre + glm::vec2(0, -150 * pixelsPerUnit), centre + glm::vec2(0, -250 * pixelsPerUnit));
+    scene.player->DragAt(centre + glm::vec2(0, -150 * pixelsPerUnit),
+                         centre + glm::vec2(0, -250 * pixelsPerUnit));
     EXPECT_EQ(clicks, 0);
     EXPECT_LT(list.NormalizedPosition().y, 1.0f);
 }
