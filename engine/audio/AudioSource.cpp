@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/SpatialMix.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -20,6 +22,12 @@ namespace {
 std::vector<AudioSource*>& Registry() {
     static std::vector<AudioSource*> sources;
     return sources;
+}
+
+Routine RemoveAfter(Handle<GameObject> object, double seconds) {
+    co_await WaitForSeconds(seconds);
+    if (GameObject* o = object.Get())
+        Destroy(*o);
 }
 
 AudioBackend* RunningBackend() {
@@ -101,6 +109,25 @@ void AudioSource::Play() {
         return;
     }
     voice_ = backend->Play(*clip, loop_, MixFor(1.0f));
+}
+
+Handle<GameObject> AudioSource::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip,
+                                                const glm::vec3& position, float volume) {
+    if (!clip || !Engine::HasCurrent())
+        return {};
+    auto object = CreateGameObject("One shot audio");
+    object->GetTransform().SetPosition(position);
+    auto& source = object->AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    AudioSpatialSettings spatial;
+    spatial.spatialBlend = 1.0f;
+    source.SetSpatial(spatial);
+    source.SetVolume(volume);
+    const double length = clip->Length();
+    source.SetClip(std::move(clip));
+    source.Play();
+    StartRoutine(RemoveAfter(object, length));
+    return object;
 }
 
 void AudioSource::Stop() {

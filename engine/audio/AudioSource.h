@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     void Pause();
     void UnPause();
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // A new scene object "One shot audio" at `position`, fully placed in the world, playing the
+    // clip once at `volume`; it removes itself after the clip's length (game time). Empty when
+    // there is no clip or no engine.
+    static Handle<GameObject> PlayClipAtPoint(std::shared_ptr<const AudioClip> clip,
+                                              const glm::vec3& position, float volume = 1.0f);
+
     // The clip plays (not paused, not ended); one-shots are not counted.
     bool IsPlaying() const;
     int PlayingOneShotCount() const;

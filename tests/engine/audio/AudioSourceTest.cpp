@@ -267,3 +267,19 @@ TEST_F(Sources, ACloneCarriesEverySettingAndPlaysOnAwake) {
     EXPECT_EQ(copy->Clip()->Name(), "Sounds/Long");
     EXPECT_TRUE(copy->IsPlaying()); // play on awake
 }
+
+TEST_F(Sources, ClipAtAPointPlaysPlacedAndRemovesItself) {
+    auto ears = engine::CreateGameObject("Camera");
+    ears->AddComponent<engine::AudioListener>();
+    auto object = AudioSource::PlayClipAtPoint(AudioClip::Load("Sounds/Short"), {-20.0f, 0.0f, 0.0f}, 0.5f);
+    ASSERT_TRUE(object);
+    AudioSource* source = object->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->IsPlaying());
+    const auto mix = *audio.Backend().MixOf(source->ClipVoice());
+    EXPECT_NEAR(mix.volume, 0.5f / 20.0f, 1e-4f); // logarithmic from 1 m
+    EXPECT_LT(mix.right, 0.01f);
+    driver.RunSeconds(0.6);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(AudioSource::PlayClipAtPoint(nullptr, {0, 0, 0}));
+}
