@@ -36,7 +36,9 @@ struct Line {
 };
 
 std::shared_ptr<Font> FontFor(const TextStyle& style) {
-    const int size = static_cast<int>(std::lround(style.fontSize));
+    // Clamped before rounding: a float beyond int's range has no rounded value.
+    const float clamped = std::clamp(style.fontSize, 1.0f, static_cast<float>(Font::kMaxPixelSize));
+    const int size = static_cast<int>(std::lround(clamped));
     if (auto font = Font::Get(style.fontStyle, size))
         return font;
     return Font::Get(style.fontStyle == FontStyle::Bold ? FontStyle::Regular : FontStyle::Bold, size);

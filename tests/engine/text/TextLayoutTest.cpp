@@ -228,6 +228,8 @@ TEST(TextLayout, UnusableSizesGiveAnEmptyLayout) {
     EXPECT_TRUE(LayoutText("x", style, kWide).quads.empty());
     style.fontSize = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(LayoutText("x", style, kWide).quads.empty());
+    style.fontSize = 1e30f; // the largest font, scaled up
+    EXPECT_EQ(LayoutText("x", style, kWide).quads.size(), 1u);
     style.fontSize = 24.0f;
     EXPECT_EQ(LayoutText("x y", style, {std::numeric_limits<float>::infinity(), -5.0f}).lineCount, 1);
 }
