@@ -19,6 +19,10 @@ void GooglePlayGameManager::UseService(std::shared_ptr<engine::GameServices> ser
     Bound() = std::move(service);
 }
 
+void GooglePlayGameManager::Open(const engine::AppPaths& paths) {
+    UseService(engine::GameServices::Open(paths.DataDir() / kAccountFileName));
+}
+
 engine::GameServices& GooglePlayGameManager::Service() {
     auto& service = Bound();
     if (!service) {

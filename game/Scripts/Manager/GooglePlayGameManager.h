@@ -7,6 +7,7 @@
 // is used, with one warning. Main thread only.
 
 #include "engine/platform/GameServices.h"
+#include "engine/store/AppPaths.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,11 @@ namespace game {
 
 class GooglePlayGameManager {
 public:
+    static constexpr std::string_view kAccountFileName = "game-services.sqlite";
+
     static void UseService(std::shared_ptr<engine::GameServices> service);
+    // Opens (or creates) the account file in the app's data folder and binds it.
+    static void Open(const engine::AppPaths& paths);
     static engine::GameServices& Service();
 
     // Once per run: signs the player in. Later calls do nothing.

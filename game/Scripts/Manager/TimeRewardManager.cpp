@@ -102,9 +102,11 @@ void TimeRewardManager::CreateEntries() {
         if (entries_[i].toggle)
             continue;
         const double waitSeconds = dataList[i].timeSpan.TotalSeconds();
+        const auto position = static_cast<int64_t>(i);
         _coroutineList.push_back(CoroutineActions::WaitForConditionAndDoAction(
-            [waitSeconds] {
-                return -TimeManager::TimeReward::Time_Difference().TotalSeconds() >= waitSeconds;
+            [waitSeconds, position] {
+                return position == GetTakenCount() &&
+                       -TimeManager::TimeReward::Time_Difference().TotalSeconds() >= waitSeconds;
             },
             [self, i] {
                 if (TimeRewardManager* manager = self.Get();
@@ -122,6 +124,8 @@ void TimeRewardManager::ClickEntry(std::size_t index) {
 void TimeRewardManager::Take(std::size_t index) {
     if (index >= dataList.size() || index >= entries_.size())
         return;
+    if (static_cast<int64_t>(index) != GetTakenCount())
+        return; // entries are taken in order, so the count alone tells which are taken
     const Data& data = dataList[index];
     RewardEntryState& entry = entries_[index];
     entry.toggle = true;

@@ -4,9 +4,10 @@
 // is kept under "Time Reward Timer Key"; the cycle's reference moment is the timed reward timer.
 //
 // CreateEntries() builds one RewardEntryState per entry once per cycle: the first `count` show
-// taken; each other one becomes takeable when the time since the reference moment reaches its
-// duration (checked at the end of every frame). Taking the first entry of a cycle moves the
-// reference to now + that entry's duration. Every frame while enabled, a later calendar day
+// taken; the next one becomes takeable when the time since the reference moment reaches its
+// duration (checked at the end of every frame). Entries are taken in list order, so the stored
+// count tells exactly which are taken after a restart. Taking the first entry of a cycle moves
+// the reference to now + that entry's duration. Every frame while enabled, a later calendar day
 // starts a new cycle: reference = now, count 0, the list rebuilt.
 //
 // The entries are the record named by dataResource ({"dataList": [{"timeOfReward": {"x": hours,

@@ -1,5 +1,6 @@
 #include "game/Scripts/Manager/TimeManager.h"
 
+#include "engine/core/Engine.h"
 #include "tests/game/Manager/ManagerFixture.h"
 #include "tests/game/Util/LogCapture.h"
 
@@ -188,4 +189,11 @@ TEST_F(TimeManagerTest, MovingTheClockForwardMakesEveryTimerDue) {
     EXPECT_TRUE(TimeManager::LuckyBox::IsNewRewardAvailable());
     EXPECT_TRUE(TimeManager::OfferReward::IsNextOfferTimeReached());
     EXPECT_TRUE(TimeManager::DailyReward::IsDayReached());
+}
+
+TEST_F(TimeManagerTest, TheSingletonRunsTheFirstRunWhenItWakes) {
+    engine::Engine engine;
+    ASSERT_NE(TimeManager::Instance(), nullptr);
+    EXPECT_EQ(Store().GetString("FirstLaunch"), "yes");
+    EXPECT_EQ(Store().GetString("Offer Reward Next"), std::to_string(engine::WallClock::Now()));
 }

@@ -116,3 +116,27 @@ TEST_F(TimeRewardTest, AuthoredEntriesGrowLonger) {
         EXPECT_LT(minutes(entries[i - 1]), minutes(entries[i]));
     }
 }
+
+// After a restart only the count is known, so entries go in list order: a later entry whose time
+// has come waits for the ones before it, and no entry can be paid twice in a cycle.
+TEST_F(TimeRewardTest, EntriesAreTakenInListOrder) {
+    TimeRewardManager& manager = MakeManager();
+    manager.CreateEntries();
+    Frame(40min); // the 5, 15 and 30 minute entries are all due
+    EXPECT_EQ(Takeable(manager), (std::vector<bool>{true, false, false, false}));
+    manager.ClickEntry(2);
+    EXPECT_EQ(Balance(CurrencyType::KEYS), 0);
+    manager.ClickEntry(0); // reference: now + 5 min
+    Frame(20min); // 15 minutes after the reference
+    EXPECT_EQ(Takeable(manager), (std::vector<bool>{false, true, false, false}));
+    manager.ClickEntry(1);
+    Restart(manager);
+    TimeRewardManager& later = MakeManager();
+    later.CreateEntries();
+    Frame(15min); // 30 minutes after the reference
+    EXPECT_EQ(Taken(later), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Takeable(later), (std::vector<bool>{false, false, true, false}));
+    later.ClickEntry(2);
+    EXPECT_EQ(Balance(CurrencyType::GOLD), 75);
+    EXPECT_EQ(Balance(CurrencyType::KEYS), 1);
+}
