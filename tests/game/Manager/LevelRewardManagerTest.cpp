@@ -2,6 +2,7 @@
 
 #include "game/Scripts/Manager/CurrencyManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
+#include "game/data/GameDataBase.h"
 #include "game/persistence/CacheUtil.h"
 #include "tests/game/Manager/ManagerFixture.h"
 
@@ -108,4 +109,17 @@ TEST_F(LevelRewardTest, ARestartWithTheDialogOpenDoesNotPayTwice) {
     std::filesystem::remove(file);
     std::filesystem::remove(file.string() + "-wal");
     std::filesystem::remove(file.string() + "-shm");
+}
+
+TEST_F(LevelRewardTest, TheLobbyCheckReadsTheCatalogueRows) {
+    const auto& rows = game::GameDataBase::Instance().levelRewardsData;
+    ASSERT_TRUE(rows && !rows->levelRewardData.empty());
+    const game::LevelRewardData& first = rows->levelRewardData.front();
+    PlayerManager::SetLastLevelBeforeMatch(first.reachLevel - 1);
+    PlayerManager::SetLevel(first.reachLevel);
+    const auto offer = LevelRewardManager::CheckRewardLevel();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->levelReward, first.reachLevel);
+    EXPECT_EQ(offer->entries.size(), first.rewards.size());
+    EXPECT_FALSE(LevelRewardManager::Accept(first.reachLevel));
 }
