@@ -79,16 +79,29 @@ int PiecesOf(const IconRequest& request, int most) {
 }
 
 void Pile(Canvas& c, Money money, int pieces) {
-    static const glm::vec2 kSpots[] = {{64, 62}, {44, 76}, {84, 76}, {64, 86}, {34, 96}, {94, 96}, {64, 40}};
-    const float size = pieces == 1 ? 40.0f : pieces <= 3 ? 30.0f : 24.0f;
+    if (money == Money::Keys) {
+        if (pieces == 1) {
+            Key(c, {64, 64}, 52.0f, -0.55f);
+            return;
+        }
+        // A bunch on one ring: the keys fan out from their bows.
+        const float size = 44.0f;
+        const glm::vec2 ring{42, 86};
+        for (int i = 0; i < pieces; ++i) {
+            const float angle = -1.25f + 1.0f * static_cast<float>(i) / static_cast<float>(pieces - 1);
+            const glm::vec2 toCenter = 0.55f * size * glm::vec2(std::cos(angle), std::sin(angle));
+            Key(c, ring + toCenter, size, angle);
+        }
+        return;
+    }
+    static const glm::vec2 kSpots[] = {{64, 60}, {45, 74}, {83, 74}, {64, 86}, {38, 92}, {90, 92}, {64, 38}};
+    const float size = pieces == 1 ? 40.0f : pieces <= 3 ? 28.0f : 22.0f;
     for (int i = pieces - 1; i >= 0; --i) {
         const glm::vec2 spot = pieces == 1 ? glm::vec2{64, 64} : kSpots[i];
         if (money == Money::Gold)
             Coin(c, spot, size);
-        else if (money == Money::Diamond)
-            Gem(c, spot, size);
         else
-            Key(c, spot + glm::vec2(0, 0), size * 1.5f, -0.6f + 0.35f * static_cast<float>(i));
+            Gem(c, spot, size);
     }
 }
 

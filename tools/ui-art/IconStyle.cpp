@@ -3,6 +3,8 @@
 #include "Color.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
 #include <iterator>
 #include <utility>
 
@@ -49,6 +51,32 @@ Color TierColor(int tier, int tierCount) {
 Shape Place(const Canvas& canvas, Shape shape, float scale, float radians) {
     const glm::vec2 center = canvas.Center();
     return Rotate(Scale(Translate(std::move(shape), center), center, scale), center, radians);
+}
+
+void FitParts(const Canvas& canvas, std::vector<IconPart>& parts, float radians, float margin) {
+    std::vector<Shape> shapes;
+    for (const auto& part : parts)
+        shapes.push_back(part.shape);
+    const Shape silhouette = Union(shapes);
+    const float c = std::cos(radians), s = std::sin(radians);
+    glm::vec2 low{1e9f}, high{-1e9f};
+    for (float y = -100.0f; y <= 100.0f; y += 0.5f)
+        for (float x = -100.0f; x <= 100.0f; x += 0.5f)
+            if (silhouette({x, y}) <= 0.0f) {
+                const glm::vec2 turned{c * x - s * y, s * x + c * y};
+                low = glm::min(low, turned);
+                high = glm::max(high, turned);
+            }
+    if (low.x > high.x)
+        return;
+    const glm::vec2 extent = high - low;
+    const glm::vec2 room = canvas.Size() - glm::vec2(2.0f * margin);
+    const float scale = std::min(room.x / std::max(extent.x, 1.0f), room.y / std::max(extent.y, 1.0f));
+    // The middle of the turned silhouette, back in design units, goes to the canvas centre.
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec2 designMiddle{c * middle.x + s * middle.y, -s * middle.x + c * middle.y};
+    for (auto& part : parts)
+        part.shape = Place(canvas, Translate(part.shape, -designMiddle), scale, radians);
 }
 
 } // namespace uiart

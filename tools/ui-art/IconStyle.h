@@ -30,5 +30,8 @@ namespace uiart {
 Color TierColor(int tier, int tierCount);
 // A shape drawn in design units about the origin, placed at the canvas centre, scaled and rotated.
 Shape Place(const Canvas& canvas, Shape shape, float scale, float radians);
+// Parts drawn in design units (anywhere within +-100 of the origin), rotated by `radians` and scaled
+// to fill the canvas up to `margin` pixels from its edges (room for the outline and the shadow).
+void FitParts(const Canvas& canvas, std::vector<IconPart>& parts, float radians, float margin);
 
 } // namespace uiart

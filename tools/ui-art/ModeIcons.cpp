@@ -15,8 +15,8 @@ constexpr float kPi = 3.14159265f;
 constexpr glm::vec2 kCenter{64, 64};
 
 void Badge(Canvas& c, Color color) {
-    PaintIcon(c, {{Circle(kCenter, 56), color}});
-    c.Fill(Circle(kCenter, 48), Lighten(color, -0.35f));
+    PaintIcon(c, {{Circle(kCenter, 52), color}});
+    c.Fill(Circle(kCenter, 45), Lighten(color, -0.35f));
 }
 
 void Crosshair(Canvas& c) {

@@ -62,7 +62,7 @@ void PaintSkinIcon(Canvas& c, const IconRequest& request) {
     const glm::vec2 head{64, 50};
 
     std::vector<IconPart> parts{
-        {RoundedBox({18, 84}, {110, 140}, 30, 30, 0, 0), uniform},
+        {RoundedBox({18, 84}, {110, 116}, 28, 28, 8, 8), uniform},
         {RoundedBox({54, 66}, {74, 90}, 4), SkinToneOf(index)},
         {Circle(head, 23), SkinToneOf(index)},
     };

@@ -16,7 +16,7 @@ namespace {
 using palette::kGunmetal;
 using palette::kSteel;
 
-constexpr float kTilt = -0.5f; // radians, muzzle up and to the right
+constexpr float kTilt = -0.42f; // radians, muzzle up and to the right
 
 bool Has(const std::string& id, const char* word) {
     return id.find(word) != std::string::npos;
@@ -120,28 +120,22 @@ void PaintWeaponIcon(Canvas& canvas, const IconRequest& request) {
                         : 0.0f;
     const Color accent = TierColor(request.tier, request.tierCount);
     std::vector<IconPart> parts;
-    float scale = 1.05f;
     const std::string& type = request.type;
     if (type == "AssaultRifle") {
         parts = AssaultRifle(t, accent);
     } else if (type == "SniperRifle") {
         parts = SniperRifle(t, accent);
-        scale = 0.97f;
     } else if (type == "Pistols") {
         parts = Pistol(t, accent);
-        scale = 1.7f;
     } else if (type == "RocketLauncher") {
         parts = RocketLauncher(t, accent, Has(request.id, "hydra"));
-        scale = 1.0f;
     } else if (type == "Melee") {
         parts = Melee(request.id, accent);
-        scale = Has(request.id, "axe") || Has(request.id, "katana") ? 1.0f : 1.3f;
     } else {
         PaintUnknownIcon(canvas);
         return;
     }
-    for (auto& part : parts)
-        part.shape = Place(canvas, part.shape, scale, type == "Pistols" ? 0.0f : kTilt);
+    FitParts(canvas, parts, type == "Pistols" ? 0.0f : kTilt, type == "Pistols" ? 18.0f : 12.0f);
     PaintIcon(canvas, parts);
 }
 

@@ -3,6 +3,7 @@
 #include "ItemIcons.h"
 #include "PictureWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,11 @@ TEST(UiArtPictures, EveryCatalogueIconIsASilhouetteOfItsOwn) {
         EXPECT_NE(request.kind, uiart::IconKind::Other) << request.name;
         const uiart::Picture picture = uiart::PaintItemIcon(request);
         const uiart::Canvas& c = picture.canvas;
-        EXPECT_EQ(c.At(0, 0).a, 0.0f) << request.name << ": the background is transparent";
+        float edge = 0.0f; // nothing is cut off by the picture's edge
+        for (int i = 0; i < c.Width(); ++i)
+            edge = std::max(
+                {edge, c.At(i, 0).a, c.At(i, c.Height() - 1).a, c.At(0, i).a, c.At(c.Width() - 1, i).a});
+        EXPECT_LT(edge, 0.05f) << request.name << " touches the edge of its picture";
         const int opaque = OpaquePixels(c);
         EXPECT_GT(opaque, c.Width() * c.Height() / 12) << request.name << " is nearly empty";
         const auto [it, fresh] = seen.emplace(c.ToRgba8(), request.name);
@@ -95,10 +100,12 @@ TEST(UiArtPictures, WeaponTypesHaveDifferentShapes) {
     }
     for (std::size_t a = 0; a < masks.size(); ++a)
         for (std::size_t b = a + 1; b < masks.size(); ++b) {
-            int differ = 0;
-            for (std::size_t i = 0; i < masks[a].size(); ++i)
-                differ += masks[a][i] != masks[b][i];
-            EXPECT_GT(differ, 800) << a << " and " << b;
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < masks[a].size(); ++i) {
+                both += masks[a][i] && masks[b][i];
+                either += masks[a][i] || masks[b][i];
+            }
+            EXPECT_LT(static_cast<float>(both) / static_cast<float>(either), 0.8f) << a << " and " << b;
         }
 }
 
