@@ -97,7 +97,8 @@ in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTex, vUv) * vColor;
+    vec4 t = texture(uTex, vUv);
+    fragColor = (vUv.x < -1.0 ? vec4(1.0) : t) * vColor;
 }
 )";
 

@@ -19,6 +19,11 @@ struct UiVertex {
     glm::vec4 color{1.0f};    // multiplies the texture
 };
 
+// A vertex whose uv.x is below this is untextured: the colour alone, whatever texture its command
+// has. Plain rectangles use it so they share commands with the text and pictures around them.
+inline constexpr float kUiUntexturedU = -1.0f;
+inline constexpr glm::vec2 kUiUntexturedUv{-2.0f, -2.0f};
+
 struct UiDrawCommand {
     std::shared_ptr<Texture> texture; // null samples white
     bool clip = false;

@@ -32,8 +32,12 @@ void UiBatchBuilder::Reserve(const std::shared_ptr<Texture>& texture, std::size_
     const glm::ivec4 clipRect = clip_ ? PixelClip(*clip_) : glm::ivec4(0);
     if (!batch_.commands.empty()) {
         UiDrawCommand& last = batch_.commands.back();
-        if (last.texture == texture && last.clip == clip_.has_value() &&
-            (!last.clip || last.clipRect == clipRect)) {
+        const bool sameClip = last.clip == clip_.has_value() && (!last.clip || last.clipRect == clipRect);
+        // Untextured shapes (no texture) go with any texture; a textured one joins a command that
+        // so far held only untextured shapes by giving it its texture.
+        if (sameClip && (texture == nullptr || last.texture == texture || last.texture == nullptr)) {
+            if (last.texture == nullptr)
+                last.texture = texture;
             last.indexCount += static_cast<std::uint32_t>(indexCount);
             return;
         }
@@ -66,6 +70,9 @@ void UiBatchBuilder::AddPolygon(const std::shared_ptr<Texture>& texture, std::sp
     Reserve(texture, triangles * 3);
     const auto base = static_cast<std::uint32_t>(batch_.vertices.size());
     batch_.vertices.insert(batch_.vertices.end(), vertices.begin(), vertices.end());
+    if (texture == nullptr)
+        for (std::size_t i = base; i < batch_.vertices.size(); ++i)
+            batch_.vertices[i].uv = kUiUntexturedUv;
     for (std::uint32_t i = 1; i + 1 < vertices.size(); ++i) {
         batch_.indices.push_back(base);
         batch_.indices.push_back(base + i);

@@ -1,7 +1,8 @@
 #pragma once
-// Fills a UiBatch: quads and convex polygons in window pixels, merged into as few draw commands as
-// the drawing order allows (consecutive shapes with the same texture and clip share one). Shapes
-// entirely outside the clip rectangle are left out.
+// Fills a UiBatch: quads and polygons in window pixels, merged into as few draw commands as the
+// drawing order allows: consecutive shapes with the same texture and clip share one, and shapes
+// without a texture (plain rectangles, marked with kUiUntexturedUv) join whatever command is
+// open. Shapes entirely outside the clip rectangle are left out.
 
 #include "engine/render/UiBatch.h"
 #include "engine/ui/UiRect.h"

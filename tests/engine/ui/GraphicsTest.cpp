@@ -219,19 +219,27 @@ TEST(RectMask2D, ClipsDrawingToItsRectangle) {
 TEST(UiBatchBuilder, MergesShapesThatShareTextureAndClip) {
     UiBatch batch;
     UiBatchBuilder b(batch);
-    const auto texture = Texture::White();
-    b.AddRect(nullptr, {0, 0}, {10, 10}, {0, 0}, {1, 1}, glm::vec4(1));
+    const auto atlas = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    const auto picture = Texture::FromPixels(1, 1, {255, 0, 0, 255});
+    b.AddRect(nullptr, {0, 0}, {10, 10}, {0, 0}, {1, 1}, glm::vec4(1)); // plain panels ...
     b.AddRect(nullptr, {20, 0}, {30, 10}, {0, 0}, {1, 1}, glm::vec4(1));
-    b.AddRect(texture, {40, 0}, {50, 10}, {0, 0}, {1, 1}, glm::vec4(1));
+    b.AddRect(atlas, {40, 0}, {50, 10}, {0, 0}, {1, 1}, glm::vec4(1)); // ... and text share a command
+    b.AddRect(picture, {40, 0}, {50, 10}, {0, 0}, {1, 1}, glm::vec4(1));
+    b.AddRect(nullptr, {60, 0}, {70, 10}, {0, 0}, {1, 1}, glm::vec4(1));
     b.SetClip(UiRect{{0, 0}, {45, 45}});
-    b.AddRect(texture, {40, 0}, {50, 10}, {0, 0}, {1, 1}, glm::vec4(1));
-    b.AddRect(texture, {100, 100}, {110, 110}, {0, 0}, {1, 1}, glm::vec4(1)); // outside the clip
-    b.AddRect(texture, {0, 0}, {std::nanf(""), 10}, {0, 0}, {1, 1}, glm::vec4(1));
+    b.AddRect(picture, {40, 0}, {50, 10}, {0, 0}, {1, 1}, glm::vec4(1));
+    b.AddRect(picture, {100, 100}, {110, 110}, {0, 0}, {1, 1}, glm::vec4(1)); // outside the clip
+    b.AddRect(picture, {0, 0}, {std::nanf(""), 10}, {0, 0}, {1, 1}, glm::vec4(1));
     ASSERT_EQ(batch.commands.size(), 3u);
-    EXPECT_EQ(batch.commands[0].indexCount, 12u);
-    EXPECT_EQ(batch.commands[1].indexCount, 6u);
+    EXPECT_EQ(batch.commands[0].texture, atlas);
+    EXPECT_EQ(batch.commands[0].indexCount, 18u);
+    EXPECT_EQ(batch.commands[1].texture, picture);
+    EXPECT_EQ(batch.commands[1].indexCount, 12u);
+    EXPECT_TRUE(batch.commands[2].clip);
     EXPECT_EQ(batch.commands[2].indexCount, 6u);
-    EXPECT_EQ(batch.vertices.size(), 16u);
+    EXPECT_EQ(batch.vertices.size(), 24u);
+    EXPECT_EQ(batch.vertices[0].uv, kUiUntexturedUv) << "plain shapes are marked untextured";
+    EXPECT_EQ(batch.vertices[8].uv, glm::vec2(0, 0));
 }
 
 } // namespace

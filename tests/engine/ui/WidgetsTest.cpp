@@ -124,10 +124,17 @@ TEST(InputField, TypingEditingAndSubmitting) {
     EXPECT_FALSE(nick.placeholder->IsEnabled());
     EXPECT_EQ(changed.size(), 4u) << "one change per edit";
     scene.driver.RunFrames(1);
-    bool caretDrawn = false;
-    for (const UiDrawCommand& c : scene.ui->LastBatch().commands)
-        caretDrawn = caretDrawn || (c.texture == nullptr && c.indexCount > 0);
-    EXPECT_TRUE(caretDrawn || !nick.CaretVisible());
+    // The caret is drawn inside the text's rectangle, right of the '!' just typed.
+    ASSERT_TRUE(nick.CaretVisible()) << "the caret shows right after an edit";
+    const UiRect textRect = nick.textComponent->GetRectTransform()->ScreenRect();
+    std::vector<float> caretX;
+    for (const UiVertex& v : scene.ui->LastBatch().vertices)
+        if (v.color == nick.caretColor)
+            caretX.push_back(v.position.x);
+    ASSERT_EQ(caretX.size(), 4u);
+    EXPECT_GT(caretX[0], textRect.position.x + textRect.size.x * 0.05f);
+    EXPECT_LT(caretX[0], textRect.Max().x);
+    EXPECT_EQ(nick.CaretPosition(), std::string("Hello wör!").size());
 
     scene.player->TapKey(Key::Return);
     EXPECT_EQ(submitted, (std::vector<std::string>{"Hello wör!ld"}));
