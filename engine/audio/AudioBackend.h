@@ -29,6 +29,9 @@ public:
     // False when nothing can be heard (the dummy driver, the null backend).
     virtual bool IsAudible() const = 0;
 
+    // Clips must carry samples decoded by this backend (clips loaded while no audio ran do not).
+    virtual bool NeedsSamples() const = 0;
+
     // A clip from the bytes of a sound file (WAV); null, with a warning naming it, when they are
     // not a sound this backend can play.
     virtual std::shared_ptr<const AudioClip> Decode(std::string name,

@@ -34,6 +34,15 @@ AudioBackend* RunningBackend() {
     AudioSubsystem* audio = AudioSubsystem::Current();
     return audio != nullptr ? &audio->Backend() : nullptr;
 }
+
+// A clip loaded while no audio ran knows only its length; the mixer needs its samples.
+std::shared_ptr<const AudioClip> Playable(std::shared_ptr<const AudioClip> clip,
+                                          const AudioBackend& backend) {
+    if (clip && clip->Samples() == nullptr && backend.NeedsSamples())
+        if (AudioSubsystem* audio = AudioSubsystem::Current())
+            return audio->LoadClip(clip->Name());
+    return clip;
+}
 } // namespace
 
 AudioSource::AudioSource() {
@@ -103,7 +112,8 @@ void AudioSource::Play() {
         log::Debug("audio", "{}: a disabled source does not play", GetGameObject().GetName());
         return;
     }
-    const auto clip = Clip();
+    clip_ = Playable(Clip(), *backend);
+    const auto clip = clip_;
     if (!clip) {
         log::Debug("audio", "{}: no clip to play", GetGameObject().GetName());
         return;
@@ -160,6 +170,9 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     AudioBackend* backend = RunningBackend();
     if (!clip || backend == nullptr || !IsActiveAndEnabled())
+        return;
+    clip = Playable(std::move(clip), *backend);
+    if (!clip)
         return;
     const VoiceId voice = backend->Play(*clip, false, MixFor(volumeScale));
     if (voice.Valid())

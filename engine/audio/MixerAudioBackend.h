@@ -34,6 +34,7 @@ public:
 
     std::string Name() const override { return "sdl_mixer (" + driverName_ + ")"; }
     bool IsAudible() const override { return driverName_ != "dummy" && driverName_ != "disk"; }
+    bool NeedsSamples() const override { return true; }
     std::shared_ptr<const AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes) override;
     VoiceId Play(const AudioClip& clip, bool loop, const VoiceMix& mix) override;
     void Stop(VoiceId voice) override;

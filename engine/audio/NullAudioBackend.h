@@ -15,6 +15,7 @@ public:
 
     std::string Name() const override { return "null"; }
     bool IsAudible() const override { return false; }
+    bool NeedsSamples() const override { return false; }
     std::shared_ptr<const AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes) override;
     VoiceId Play(const AudioClip& clip, bool loop, const VoiceMix& mix) override;
     void Stop(VoiceId voice) override;

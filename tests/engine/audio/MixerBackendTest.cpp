@@ -81,6 +81,19 @@ TEST_F(Mixer, TheDummyDriverPlaysWithoutASoundCard) {
     EXPECT_TRUE(WaitFor([&] { return !source.IsPlaying(); })); // ends in real time
 }
 
+TEST_F(Mixer, ClipsLoadedBeforeAudioStartedStillPlay) {
+    const auto early = AudioClip::Load("Tone"); // no audio yet: length only
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->Samples(), nullptr);
+    engine::AudioSubsystem audio(engine, engine::AudioOutput::Dummy);
+    AudioSource& source = Source({0, 0, 0});
+    source.SetClip(early);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.PlayOneShot(early);
+    EXPECT_EQ(source.PlayingOneShotCount(), 1);
+}
+
 TEST_F(Mixer, AnUnknownSystemDriverFallsBackToTheDummyDriver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";
