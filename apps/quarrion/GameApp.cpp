@@ -21,6 +21,7 @@
 #include "engine/render/Window.h"
 #include "engine/store/AppPaths.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/Scripts/Manager/GooglePlayGameManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
@@ -100,6 +101,8 @@ int RunGame(const GameOptions& options) {
     auto store = std::make_shared<engine::KeyValueStore>(paths.StoreFile());
     game::PlayerPrefs::UseStore(store);
     game::PersistentData::Use(paths);
+    game::GooglePlayGameManager::Open(paths);
+    game::GooglePlayGameManager::Launch();
     const std::string nick = PlayerNick(options.nick);
 
     std::string error;
