@@ -280,7 +280,38 @@ void AddPickups(std::vector<Effect>& out) {
     out.push_back({"Sounds/Pickups/Ammo", ammo});
 }
 
+std::uint32_t NameSeed(const std::string& name) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (char c : name)
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
 } // namespace
+
+Samples MakeGenericEffect(const std::string& name) {
+    const std::uint32_t seed = NameSeed(name);
+    const double pitch = 0.85 + 0.3 * static_cast<double>(seed % 1000u) / 1000.0;
+    if (Contains(name, "ClipIn"))
+        return Magazine(2300.0 * pitch, true, seed);
+    if (Contains(name, "ClipOut"))
+        return Magazine(2300.0 * pitch, false, seed);
+    if (Contains(name, "Explosion"))
+        return Explosion(1.4, 75.0 * pitch, seed);
+    if (Contains(name, "Hit") || Contains(name, "Impact"))
+        return Impact(0.2, 190.0 * pitch, seed);
+    if (Contains(name, "Attack") || Contains(name, "Shot") || Contains(name, "Launch"))
+        return Shot({0.4, 3000.0, 5200.0, 140.0, 0.85f, 600.0}, seed, pitch);
+    if (Contains(name, "Pickups/"))
+        return Chime({660.0 * pitch, 880.0 * pitch}, 0.06, 0.35, Wave::Sine, 0.7f);
+    Samples click = Click(2600.0 * pitch, 0.06, seed);
+    Normalize(click, 0.7f);
+    return click;
+}
 
 std::vector<Effect> MakeEffects() {
     std::vector<Effect> out;

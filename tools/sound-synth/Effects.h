@@ -17,4 +17,9 @@ struct Effect {
 
 std::vector<Effect> MakeEffects();
 
+// A sound for a name with no recipe of its own, chosen by what the name says it is ("...Attack2",
+// "...ClipIn", "...ClipOut", "...Explosion...", "...Hit...", "...Pickups/..."); a click otherwise.
+// The same name always gives the same sound.
+Samples MakeGenericEffect(const std::string& name);
+
 } // namespace soundsynth

@@ -1,9 +1,12 @@
 // sound-synth: synthesizes the game's sounds into 16-bit WAV files at build time.
 //
-//   sound-synth OUTPUT_DIR      writes OUTPUT_DIR/Sounds/.../<Name>.wav and OUTPUT_DIR/Sounds/SoundList.txt
+//   sound-synth OUTPUT_DIR [RESOURCES_DIR]
 //
-// OUTPUT_DIR is the build's generated/Resources folder: the game loads "Sounds/Weapons/RifleAttack1"
-// from there. SoundList.txt names every file written, one resource name a line.
+// Writes OUTPUT_DIR/Sounds/.../<Name>.wav and OUTPUT_DIR/Sounds/SoundList.txt. OUTPUT_DIR is the
+// build's generated/Resources folder: the game loads "Sounds/Weapons/RifleAttack1" from there.
+// With RESOURCES_DIR (assets/Resources), every sound its records under Data/ name is made too: a
+// name without a recipe of its own gets a generic sound of its kind, and a line saying so.
+// SoundList.txt names every file written, one resource name a line.
 
 #include "tools/sound-synth/Effects.h"
 #include "tools/sound-synth/Music.h"
@@ -12,12 +15,45 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
+namespace {
+
+void CollectSoundNames(const nlohmann::json& value, std::set<std::string>& names) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.starts_with("Sounds/") && text.find("..") == std::string::npos && text.size() < 200)
+            names.insert(text);
+    } else if (value.is_structured()) {
+        for (const auto& item : value)
+            CollectSoundNames(item, names);
+    }
+}
+
+// Sound names the records below RESOURCES_DIR/Data name; unreadable records are skipped (the
+// content check reports them).
+std::set<std::string> RecordSoundNames(const std::filesystem::path& resources) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(resources / "Data", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() != ".json")
+            continue;
+        std::ifstream file(it->path());
+        CollectSoundNames(nlohmann::json::parse(file, nullptr, false), names);
+    }
+    return names;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sound-synth OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: sound-synth OUTPUT_DIR [RESOURCES_DIR]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -31,9 +67,20 @@ int main(int argc, char** argv) {
         written.push_back(name);
         return true;
     };
-    for (const auto& effect : soundsynth::MakeEffects())
+    std::set<std::string> made;
+    for (const auto& effect : soundsynth::MakeEffects()) {
         if (!write(effect.name, effect.samples, nullptr))
             return 1;
+        made.insert(effect.name);
+    }
+    if (argc == 3)
+        for (const auto& name : RecordSoundNames(argv[2]))
+            if (!made.contains(name) && !name.starts_with("Sounds/Music/")) {
+                std::printf("sound-synth: '%s' has no recipe of its own: a generic sound is made\n",
+                            name.c_str());
+                if (!write(name, soundsynth::MakeGenericEffect(name), nullptr))
+                    return 1;
+            }
     const auto lobby = soundsynth::LobbyMusic();
     const auto room = soundsynth::RoomMusic();
     if (!write("Sounds/Music/Lobby", lobby.left, &lobby.right) ||
