@@ -291,6 +291,40 @@ bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+void AddCharacter(std::vector<Effect>& out) {
+    Samples hit = Impact(0.18, 170.0, 800);
+    Samples grunt = Tone(Wave::Saw, 180.0, 120.0, 0.16);
+    LowPass(grunt, 900.0, 500.0);
+    ShapedEnvelope(grunt, 0.01, 0.1);
+    MixInto(hit, grunt, 0.35f, Frames(0.01));
+    Normalize(hit, 0.8f);
+    out.push_back({"Sounds/Character/Hit", hit});
+
+    Samples step = WhiteNoise(0.09, 810);
+    LowPass(step, 1400.0, 300.0);
+    DecayEnvelope(step, 0.002);
+    Samples tap = Tone(Wave::Sine, 110.0, 70.0, 0.06);
+    DecayEnvelope(tap, 0.001);
+    MixInto(step, tap, 0.6f);
+    Normalize(step, 0.6f);
+    out.push_back({"Sounds/Character/Footstep", step});
+
+    out.push_back({"Sounds/Character/Jump", Swish(0.22, 500.0, 2500.0, 820, 0.0f)});
+
+    Samples die = Tone(Wave::Triangle, 260.0, 90.0, 0.6);
+    LowPass(die, 1500.0, 400.0);
+    ShapedEnvelope(die, 0.02, 0.4);
+    MixInto(die, Impact(0.25, 120.0, 830), 0.8f, Frames(0.4));
+    Normalize(die, 0.8f);
+    out.push_back({"Sounds/Character/Die", die});
+
+    Samples swim = WhiteNoise(0.5, 840);
+    LowPass(swim, 900.0, 2200.0);
+    ShapedEnvelope(swim, 0.2, 0.25);
+    Normalize(swim, 0.5f);
+    out.push_back({"Sounds/Character/Swim", swim});
+}
+
 } // namespace
 
 Samples MakeGenericEffect(const std::string& name) {
@@ -321,6 +355,7 @@ std::vector<Effect> MakeEffects() {
     AddHandling(out);
     AddImpacts(out);
     AddPickups(out);
+    AddCharacter(out);
     return out;
 }
 

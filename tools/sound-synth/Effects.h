@@ -1,7 +1,7 @@
 #pragma once
 // The game's sound effects, each under the resource name the game and the catalogue use: interface
 // buttons and the hit marker, every weapon family's attacks, magazine and handling sounds, impacts,
-// pick-ups and the water splash.
+// pick-ups, the water splash and the character's own sounds (hit, footstep, jump, death, swimming).
 
 #include "tools/sound-synth/Synth.h"
 
