@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
+    build-essential cmake ninja-build pkg-config git python3
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libenet-dev
     nlohmann-json3-dev libstb-dev libsqlite3-dev libfmt-dev libcli11-dev
