@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -137,7 +138,7 @@ bool Font::HasGlyph(char32_t codepoint) const {
                        [codepoint](const auto& face) { return face->GlyphIndex(codepoint) != 0; });
 }
 
-Glyph Font::Rasterize(char32_t codepoint) {
+Glyph Font::Describe(char32_t codepoint, GlyphBitmap& bitmap) const {
     if (IsInvisible(codepoint))
         return Glyph{};
     for (std::size_t i = 0; i < m_faces.size(); ++i) {
@@ -149,34 +150,57 @@ Glyph Font::Rasterize(char32_t codepoint) {
         glyph.face = static_cast<int>(i);
         glyph.index = index;
         glyph.advance = static_cast<float>(m_faces[i]->AdvanceWidth(index)) * scale;
-        const GlyphBitmap bitmap = m_faces[i]->Rasterize(index, scale);
+        bitmap = m_faces[i]->Rasterize(index, scale);
         glyph.offset = {static_cast<float>(bitmap.offsetX), static_cast<float>(bitmap.offsetY)};
-        if (bitmap.width > 0 && bitmap.height > 0) {
-            const auto rect = m_atlas.Insert(bitmap.width, bitmap.height, bitmap.coverage);
-            if (!rect) {
-                if (!m_atlasFullReported)
-                    log::Warning("text", "Glyph atlas of {} at {} px is full; further glyphs show as boxes",
-                                 m_faces[i]->Name(), m_pixelSize);
-                m_atlasFullReported = true;
-                return m_missingBox;
-            }
-            glyph.rect = *rect;
-        }
         return glyph;
     }
     return m_missingBox;
 }
 
+Glyph Font::Pack(Glyph glyph, const GlyphBitmap& bitmap) {
+    if (glyph.missing || bitmap.width <= 0 || bitmap.height <= 0)
+        return glyph;
+    const auto rect = m_atlas.Insert(bitmap.width, bitmap.height, bitmap.coverage);
+    if (!rect) {
+        if (!m_atlasFullReported)
+            log::Warning("text", "Glyph atlas of {} at {} px is full; further glyphs show as boxes",
+                         m_faces.front()->Name(), m_pixelSize);
+        m_atlasFullReported = true;
+        return m_missingBox;
+    }
+    glyph.rect = *rect;
+    return glyph;
+}
+
 const Glyph& Font::GetGlyph(char32_t codepoint) {
     if (const auto it = m_glyphs.find(codepoint); it != m_glyphs.end())
         return it->second;
-    return m_glyphs.emplace(codepoint, Rasterize(codepoint)).first->second;
+    GlyphBitmap bitmap;
+    Glyph glyph = Describe(codepoint, bitmap);
+    return m_glyphs.emplace(codepoint, Pack(std::move(glyph), bitmap)).first->second;
 }
 
 void Font::AddGlyphs(std::u32string_view codepoints) {
-    m_glyphs.reserve(m_glyphs.size() + codepoints.size());
-    for (const char32_t c : codepoints)
-        GetGlyph(c);
+    struct Pending {
+        char32_t codepoint;
+        Glyph glyph;
+        GlyphBitmap bitmap;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(codepoints.size());
+    std::unordered_set<char32_t> seen;
+    for (const char32_t c : codepoints) {
+        if (m_glyphs.contains(c) || !seen.insert(c).second)
+            continue;
+        Pending p{c, {}, {}};
+        p.glyph = Describe(c, p.bitmap);
+        pending.push_back(std::move(p));
+    }
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.bitmap.height > b.bitmap.height; });
+    m_glyphs.reserve(m_glyphs.size() + pending.size());
+    for (Pending& p : pending)
+        m_glyphs.emplace(p.codepoint, Pack(std::move(p.glyph), p.bitmap));
 }
 
 float Font::Kerning(const Glyph& first, const Glyph& second) {

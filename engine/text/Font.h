@@ -59,6 +59,7 @@ public:
 
     // The glyph of a code point, rasterised on first use.
     const Glyph& GetGlyph(char32_t codepoint);
+    // Rasterises the code points not yet in the atlas, tallest first, which packs them tighter.
     void AddGlyphs(std::u32string_view codepoints);
     // Whether one of the faces has the code point (otherwise it shows as the box).
     bool HasGlyph(char32_t codepoint) const;
@@ -68,7 +69,10 @@ public:
 
 private:
     Font(std::vector<std::shared_ptr<const FontFace>> faces, int pixelSize, int atlasSize);
-    Glyph Rasterize(char32_t codepoint);
+    // The glyph's metrics and picture; its atlas rectangle is still empty.
+    Glyph Describe(char32_t codepoint, GlyphBitmap& bitmap) const;
+    // Puts the picture into the atlas (or turns the glyph into the box when the atlas is full).
+    Glyph Pack(Glyph glyph, const GlyphBitmap& bitmap);
     void AddMissingBox();
 
     std::vector<std::shared_ptr<const FontFace>> m_faces;

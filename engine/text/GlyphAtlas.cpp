@@ -29,16 +29,22 @@ std::optional<PixelRect> GlyphAtlas::Reserve(int width, int height) {
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     if (w > m_size || h > m_size)
         return std::nullopt;
-    if (m_shelfX + w > m_size) {
-        m_shelfY += m_shelfHeight;
-        m_shelfX = 0;
-        m_shelfHeight = 0;
+    // The shelf with the least height to spare, among those the glyph fits without wasting more than
+    // about a third of it.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : m_shelves)
+        if (shelf.height >= h && shelf.height <= h + h / 3 + 2 && shelf.x + w <= m_size &&
+            (!best || shelf.height < best->height))
+            best = &shelf;
+    if (!best) {
+        if (m_nextShelfY + h > m_size)
+            return std::nullopt;
+        m_shelves.push_back({m_nextShelfY, h, 0});
+        m_nextShelfY += h;
+        best = &m_shelves.back();
     }
-    if (m_shelfY + h > m_size)
-        return std::nullopt;
-    PixelRect rect{m_shelfX + kPadding, m_shelfY + kPadding, width, height};
-    m_shelfX += w;
-    m_shelfHeight = std::max(m_shelfHeight, h);
+    const PixelRect rect{best->x + kPadding, best->y + kPadding, width, height};
+    best->x += w;
     return rect;
 }
 
@@ -54,7 +60,7 @@ bool GlyphAtlas::Grow() {
     for (int y = 0; y < oldSize; ++y)
         std::memcpy(to.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(newSize) * 4,
                     from.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
-    // Packed glyphs keep their pixels; the open shelf and those after it use the full new width.
+    // Packed glyphs keep their pixels; every shelf now reaches across the new width.
     m_size = newSize;
     m_texture = std::move(texture);
     ++m_generation;

@@ -49,6 +49,17 @@ TEST(GlyphAtlas, GrowsIntoANewTextureKeepingPackedPixels) {
     EXPECT_EQ(atlas.GetTexture()->GetImage().At(second->x, second->y).a, 100);
 }
 
+TEST(GlyphAtlas, StopsGrowingAtItsLargestSize) {
+    engine::GlyphAtlas atlas(1024);
+    const auto block = Solid(1000, 1000, 255);
+    int packed = 0;
+    while (atlas.Insert(1000, 1000, block) && packed < 100)
+        ++packed;
+    EXPECT_EQ(packed, 16); // 4 x 4 blocks with their padding in 4096 x 4096
+    EXPECT_EQ(atlas.Size(), engine::GlyphAtlas::kMaxSize);
+    EXPECT_TRUE(atlas.Insert(50, 50, Solid(50, 50, 1))); // small glyphs still fit beside them
+}
+
 TEST(GlyphAtlas, RefusesWhatCannotFit) {
     engine::GlyphAtlas atlas(16);
     EXPECT_FALSE(atlas.Insert(engine::GlyphAtlas::kMaxSize, 4, Solid(engine::GlyphAtlas::kMaxSize, 4, 1)));
