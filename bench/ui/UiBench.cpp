@@ -122,6 +122,23 @@ void BM_Ui200WidgetsGlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Ui200WidgetsGlFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The same GL frame with no interface: what the driver costs before the interface adds its share.
+void BM_EmptyGlFrame(benchmark::State& state) {
+    auto window = Window::Create({.title = "ui bench", .width = 1920, .height = 1080, .vsync = false});
+    std::unique_ptr<GlRenderer> renderer = window ? GlRenderer::Create(*window) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no display: run under scripts/with-display.sh");
+        return;
+    }
+    Engine engine;
+    RenderSubsystem render(engine, std::move(renderer));
+    HeadlessDriver driver(engine);
+    driver.RunFrames(2);
+    for (auto _ : state)
+        driver.RunFrames(1);
+}
+BENCHMARK(BM_EmptyGlFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 } // namespace
 
 BENCHMARK_MAIN();

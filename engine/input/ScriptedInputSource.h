@@ -61,6 +61,9 @@ public:
     ScriptedInputSource& Send(When when, InputEvent event);
 
     void Poll(const InputFrame& frame, std::vector<InputEvent>& out) override;
+    // Remembers the request, so tests can tell that a text field asked for typed text.
+    void SetTextInputEnabled(bool enabled) override { textInputEnabled_ = enabled; }
+    bool TextInputEnabled() const { return textInputEnabled_; }
 
     // No action left to play.
     bool Finished() const { return actions_.empty(); }
@@ -94,6 +97,7 @@ private:
     std::uint64_t nextOrder_ = 0;
     glm::vec2 mouse_{0.0f};
     std::unordered_map<int, glm::vec2> fingers_;
+    bool textInputEnabled_ = false;
 };
 
 } // namespace engine

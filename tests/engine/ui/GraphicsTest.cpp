@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBatchBuilder.h"
@@ -195,6 +196,28 @@ TEST(Text, IsRasterisedAtItsSizeOnTheScreen) {
         widths[i] = hi - lo;
     }
     EXPECT_NEAR(widths[1] / widths[0], 2.0f, 0.1f) << "twice the screen, twice the text";
+}
+
+TEST(RawImage, DrawsThePartOfItsTextureGivenByUvRect) {
+    UiTestScene scene;
+    GameObject& canvas = UiTestScene::MakeCanvas("Canvas");
+    RectTransform& rt = UiTestScene::MakeRect(canvas, "Preview", {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100});
+    RawImage& preview = rt.GetGameObject().AddComponent<RawImage>();
+    const auto texture = Texture::FromPixels(2, 2, std::vector<std::uint8_t>(16, 255));
+    preview.SetTexture(texture);
+    preview.uvRect = {0.5f, 0.25f, 0.5f, 0.5f};
+    scene.driver.RunFrames(1);
+    const UiBatch& batch = scene.ui->LastBatch();
+    ASSERT_EQ(batch.commands.size(), 1u);
+    EXPECT_EQ(batch.commands[0].texture, texture);
+    const UiRect r = rt.ScreenRect();
+    for (const UiVertex& v : batch.vertices) {
+        // The screen's bottom-left corner of the picture shows uv (0.5, 0.25); its top-right (1, 0.75).
+        const bool left = std::abs(v.position.x - r.position.x) < 0.01f;
+        const bool bottom = std::abs(v.position.y - r.Max().y) < 0.01f;
+        EXPECT_FLOAT_EQ(v.uv.x, left ? 0.5f : 1.0f);
+        EXPECT_FLOAT_EQ(v.uv.y, bottom ? 0.25f : 0.75f);
+    }
 }
 
 TEST(RectMask2D, ClipsDrawingToItsRectangle) {

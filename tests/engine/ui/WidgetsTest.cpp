@@ -113,6 +113,7 @@ TEST(InputField, TypingEditingAndSubmitting) {
     EXPECT_EQ(nick.text, "");
     ASSERT_TRUE(scene.player->Click(RectOf(nick)));
     EXPECT_TRUE(nick.IsFocused());
+    EXPECT_TRUE(scene.script->TextInputEnabled()) << "editing asks for typed text";
     scene.player->Type("Hellö");
     scene.player->TapKey(Key::Backspace); // removes the whole two-byte ö
     scene.player->Type("o wörld");
@@ -140,6 +141,7 @@ TEST(InputField, TypingEditingAndSubmitting) {
     EXPECT_EQ(submitted, (std::vector<std::string>{"Hello wör!ld"}));
     EXPECT_EQ(ended, (std::vector<std::string>{"Hello wör!ld"}));
     EXPECT_FALSE(nick.IsFocused());
+    EXPECT_FALSE(scene.script->TextInputEnabled());
     scene.player->Type("x");
     EXPECT_EQ(nick.text, "Hello wör!ld") << "no typing after submit";
 
