@@ -157,11 +157,13 @@ void EventSystem::PointerMoved(PointerId id, glm::vec2 position, glm::vec2 delta
         p.eligibleForClick = false; // a drag is never a click
         // A drag taken by another object than the pressed one (a list under its row) ends the press.
         if (GameObject* pressed = p.pressed.Get(); pressed != nullptr && pressed != dragObject) {
+            p.pressed.Reset();
             if (auto* up = FindHandler<IPointerUpHandler>(pressed))
                 up->OnPointerUp(p);
-            p.pressed.Reset();
+            if (pointers_.find(id) == pointers_.end())
+                return; // the handler cancelled the pointer
         }
-        if (auto* begin = FindHandler<IBeginDragHandler>(dragObject))
+        if (auto* begin = FindHandler<IBeginDragHandler>(p.dragged.Get()))
             begin->OnBeginDrag(p);
     }
     if (pointers_.find(id) == pointers_.end() || p.dragged.Get() == nullptr)

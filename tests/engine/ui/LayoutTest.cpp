@@ -151,5 +151,37 @@ TEST(InterfaceTemplates, SaveLoadAndCloneKeepWidgetsAndTheirReferences) {
     EXPECT_EQ(ObjectTreeSerializer::SaveTree(*copy), document) << "a load and a save give the same document";
 }
 
+TEST(InterfaceTemplates, AMenuWrittenAsADocumentLoadsAndClicks) {
+    // The example of the toolkit's manual.
+    const auto document = nlohmann::json::parse(R"({"name": "Canvas", "components": [
+       {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 0}},
+       {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1920, 1080],
+                                           "matchWidthOrHeight": 0.5}}],
+     "children": [{"name": "Play", "components": [
+       {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                            "anchoredPosition": [0, 120], "sizeDelta": [400, 120]}},
+       {"type": "Image", "fields": {"color": [0.26, 0.52, 0.86, 1]}},
+       {"type": "Button", "fields": {"targetGraphic": {"object": "Play", "type": "Image"}}}],
+       "children": [{"name": "Text", "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+         {"type": "Text", "fields": {"text": "PLAY", "fontSize": 48, "alignment": 4, "raycastTarget": false}}]}]}]})");
+    UiTestScene scene;
+    ASSERT_TRUE(Instantiate(Template::FromJson(document)));
+    scene.driver.RunFrames(1);
+    GameObject* play = FindGameObject("/Canvas/Play");
+    ASSERT_NE(play, nullptr);
+    Button* button = play->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->targetGraphic.Get(), play->GetComponent<UiImage>());
+    // 400 x 120 units, 120 up from the bottom, on a 1280 x 720 screen (scale 2/3).
+    const UiRect r = play->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.size.x, 400.0f * 2 / 3, 0.01f);
+    EXPECT_NEAR(r.Center().y, 720.0f - 120.0f * 2 / 3, 0.01f);
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    EXPECT_TRUE(scene.player->Click("Canvas/Play/Text")) << "the label lets its button hear the click";
+    EXPECT_EQ(clicks, 1);
+}
+
 } // namespace
 } // namespace engine
