@@ -61,19 +61,31 @@ TEST(EventSystem, AClickReachesTheButtonReleasedOverAndNothingElse) {
     EXPECT_EQ(okClicks, 1);
     EXPECT_EQ(cancelClicks, 0);
 
+    // While held the button shows its pressed tint; the mouse is a pointer like a finger.
+    const glm::vec2 centre = *UiTestDriver::WindowCenter(RectOf(ok));
+    scene.script->MoveMouseTo(ScriptedInputSource::When::AtFrame(0), centre);
+    scene.script->PressMouseButton(ScriptedInputSource::When::AtFrame(0), MouseButton::Left);
+    scene.driver.RunFrames(1);
+    EXPECT_TRUE(ok.IsPressed());
+    EXPECT_EQ(ok.TargetGraphic()->Tint(), ok.colors.pressedColor);
+    scene.script->ReleaseMouseButton(ScriptedInputSource::When::AtFrame(0), MouseButton::Left);
+    scene.driver.RunFrames(2);
+    EXPECT_EQ(okClicks, 2) << "a mouse click";
+    EXPECT_EQ(ok.TargetGraphic()->Tint(), ok.colors.normalColor);
+
     // Pressed on OK, released over Cancel: neither is clicked.
     scene.player->DragAt(*UiTestDriver::WindowCenter(RectOf(ok)), *UiTestDriver::WindowCenter(RectOf(cancel)),
                          3);
-    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(okClicks, 2);
     EXPECT_EQ(cancelClicks, 0);
 
     // Pressed and released in empty space: nothing.
     scene.player->ClickAt({640, 650});
-    EXPECT_EQ(okClicks + cancelClicks, 1);
+    EXPECT_EQ(okClicks + cancelClicks, 2);
 
     ok.interactable = false;
     scene.player->Click(RectOf(ok));
-    EXPECT_EQ(okClicks, 1) << "a button that is not interactable is not clicked";
+    EXPECT_EQ(okClicks, 2) << "a button that is not interactable is not clicked";
     scene.driver.RunFrames(1);
     EXPECT_EQ(ok.TargetGraphic()->Tint(), ok.colors.disabledColor);
 }

@@ -145,12 +145,16 @@ TEST(InputField, TypingEditingAndSubmitting) {
     scene.player->Type("x");
     EXPECT_EQ(nick.text, "Hello wör!ld") << "no typing after submit";
 
-    // Escape puts the text back; pressing elsewhere ends editing and keeps it.
+    // Escape puts the text back, and is not also the back key; pressing elsewhere ends editing and
+    // keeps the text.
+    int backs = 0;
+    scene.ui->Events().SetBackHandler([&backs] { ++backs; });
     scene.player->Click(RectOf(nick));
     scene.player->Type(" again");
     scene.player->TapKey(Key::Escape);
     EXPECT_EQ(nick.text, "Hello wör!ld");
     EXPECT_FALSE(nick.IsFocused());
+    EXPECT_EQ(backs, 0);
     scene.player->Click(RectOf(nick));
     scene.player->Type("?");
     scene.player->ClickAt({20, 20});
