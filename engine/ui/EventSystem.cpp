@@ -104,6 +104,28 @@ void EventSystem::Process(const InputState& input, glm::vec2 windowToScreen) {
     }
     if (input.MouseWheel() != glm::vec2(0.0f))
         Scroll(input.MousePosition() * windowToScreen, input.MouseWheel());
+    mouseSeen_ = mouseSeen_ || input.MouseDelta() != glm::vec2(0.0f) ||
+                 input.GetMouseButton(MouseButton::Left) || input.GetMouseButtonUp(MouseButton::Left);
+    if (mouseSeen_)
+        Hover(input.MousePosition() * windowToScreen);
+}
+
+void EventSystem::Hover(glm::vec2 position) {
+    GameObject* owner = nullptr;
+    FindHandler<IPointerEnterHandler>(RaycastAt(position), &owner);
+    GameObject* previous = hovered_.Get();
+    if (owner == previous)
+        return;
+    PointerEventData p;
+    p.pointerId = kMousePointerId;
+    p.position = position;
+    hovered_ = owner != nullptr ? owner->GetHandle() : Handle<GameObject>();
+    if (previous != nullptr)
+        if (auto* exit = FindHandler<IPointerExitHandler>(previous))
+            exit->OnPointerExit(p);
+    if (owner != nullptr && hovered_.Get() == owner)
+        if (auto* enter = FindHandler<IPointerEnterHandler>(owner))
+            enter->OnPointerEnter(p);
 }
 
 void EventSystem::PointerDown(PointerId id, glm::vec2 position) {

@@ -65,12 +65,15 @@ private:
     void PointerMoved(PointerId id, glm::vec2 position, glm::vec2 delta);
     void PointerUp(PointerId id, glm::vec2 position);
     void Scroll(glm::vec2 position, glm::vec2 scroll);
+    void Hover(glm::vec2 position);
     static Component* FindHandlerComponent(GameObject* object, bool (*fits)(Component&), GameObject** owner);
 
     const UiFramePass& pass_;
     std::unordered_map<PointerId, PointerEventData> pointers_;
     std::function<void()> backHandler_;
     Handle<GameObject> selected_;
+    Handle<GameObject> hovered_; // the object the mouse is over (its enter handler's owner)
+    bool mouseSeen_ = false;     // no hover until the mouse has moved or clicked
     // For double clicks: the last click's object and time.
     Handle<GameObject> lastClickObject_;
     double lastClickTime_ = -1.0;

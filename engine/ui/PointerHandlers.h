@@ -54,6 +54,20 @@ public:
     virtual void OnEndDrag(PointerEventData& event) = 0;
 };
 
+// The mouse coming over an object and leaving it (touch has no hover). Sent to the nearest object
+// in the hit's chain that implements them.
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& event) = 0;
+};
+
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& event) = 0;
+};
+
 class IScrollHandler {
 public:
     virtual ~IScrollHandler() = default;

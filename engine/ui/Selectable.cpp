@@ -39,8 +39,19 @@ void Selectable::OnPointerUp(PointerEventData& event) {
     ApplyTint();
 }
 
+void Selectable::OnPointerEnter(PointerEventData&) {
+    hovered_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    hovered_ = false;
+    ApplyTint();
+}
+
 void Selectable::OnDisable() {
     pressedBy_.clear();
+    hovered_ = false;
     if (Graphic* g = TargetGraphic())
         g->SetTint(glm::vec4(1.0f));
 }
@@ -58,6 +69,8 @@ void Selectable::ApplyTint() {
         tint = colors.disabledColor;
     else if (IsPressed())
         tint = colors.pressedColor;
+    else if (hovered_)
+        tint = colors.highlightedColor;
     g->SetTint(tint * colors.colorMultiplier);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the widgets a player presses (Button, Toggle, Slider, InputField, Dropdown): the
 // interactable switch, and a colour tint on the target graphic (its own Graphic unless one is set)
-// for the normal, pressed and disabled states. A widget is interactable when its own switch is on,
-// every canvas group above allows it, and it is active and enabled.
+// for the normal, highlighted (the mouse over it), pressed and disabled states. A widget is interactable when
+// its own switch is on, every canvas group above allows it, and it is active and enabled.
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -26,7 +26,11 @@ struct ColorBlock {
     void DeclareFields(FieldVisitor& v);
 };
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
 public:
     enum class Transition { None = 0, ColorTint = 1 };
 
@@ -37,11 +41,14 @@ public:
 
     bool IsInteractable() const;
     bool IsPressed() const { return !pressedBy_.empty(); }
+    bool IsHighlighted() const { return hovered_; } // the mouse is over it
     // The graphic that shows the state: targetGraphic, else a Graphic on the same object.
     Graphic* TargetGraphic() const;
 
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;
+    void OnPointerEnter(PointerEventData& event) override;
+    void OnPointerExit(PointerEventData& event) override;
 
     void DeclareFields(FieldVisitor& v) override;
 
@@ -52,6 +59,7 @@ protected:
 
 private:
     std::vector<PointerId> pressedBy_;
+    bool hovered_ = false;
 };
 
 } // namespace engine

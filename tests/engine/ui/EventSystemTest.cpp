@@ -71,6 +71,10 @@ TEST(EventSystem, AClickReachesTheButtonReleasedOverAndNothingElse) {
     scene.script->ReleaseMouseButton(ScriptedInputSource::When::AtFrame(0), MouseButton::Left);
     scene.driver.RunFrames(2);
     EXPECT_EQ(okClicks, 2) << "a mouse click";
+    EXPECT_EQ(ok.TargetGraphic()->Tint(), ok.colors.highlightedColor) << "the mouse is still over it";
+    scene.script->MoveMouseTo(ScriptedInputSource::When::AtFrame(0), {5, 5});
+    scene.driver.RunFrames(1);
+    EXPECT_FALSE(ok.IsHighlighted());
     EXPECT_EQ(ok.TargetGraphic()->Tint(), ok.colors.normalColor);
 
     // Pressed on OK, released over Cancel: neither is clicked.
