@@ -21,23 +21,37 @@ Canvas::Canvas(int width, int height)
 
 void Canvas::Fill(const Shape& shape, const Paint& paint, float softness) {
     softness = std::max(softness, 0.01f);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) {
-            const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = shape(p);
-            const float coverage = std::clamp(0.5f - d / softness, 0.0f, 1.0f);
-            if (coverage <= 0.0f)
+    // Tiles whose centre lies farther outside than the tile's half-diagonal cannot be touched
+    // (the shapes' distances never overstate how far away they are), so they are skipped whole.
+    constexpr int kTile = 8;
+    const float reach = static_cast<float>(kTile) * 0.7072f + 0.5f * softness + 0.5f;
+    for (int ty = 0; ty < m_height; ty += kTile)
+        for (int tx = 0; tx < m_width; tx += kTile) {
+            const glm::vec2 tileCenter{static_cast<float>(tx) + kTile * 0.5f,
+                                       static_cast<float>(ty) + kTile * 0.5f};
+            if (shape(tileCenter) > reach)
                 continue;
-            const Color src = paint(p);
-            const float a = src.a * coverage;
-            Color& dst = m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-                                  static_cast<std::size_t>(x)];
-            const float outA = a + dst.a * (1.0f - a);
-            if (outA <= 0.0f)
-                continue;
-            auto blend = [&](float s, float t) { return (s * a + t * dst.a * (1.0f - a)) / outA; };
-            dst = {blend(src.r, dst.r), blend(src.g, dst.g), blend(src.b, dst.b), outA};
+            for (int y = ty; y < std::min(ty + kTile, m_height); ++y)
+                for (int x = tx; x < std::min(tx + kTile, m_width); ++x)
+                    Blend(x, y, shape, paint, softness);
         }
+}
+
+void Canvas::Blend(int x, int y, const Shape& shape, const Paint& paint, float softness) {
+    const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+    const float d = shape(p);
+    const float coverage = std::clamp(0.5f - d / softness, 0.0f, 1.0f);
+    if (coverage <= 0.0f)
+        return;
+    const Color src = paint(p);
+    const float a = src.a * coverage;
+    Color& dst = m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                          static_cast<std::size_t>(x)];
+    const float outA = a + dst.a * (1.0f - a);
+    if (outA <= 0.0f)
+        return;
+    auto blend = [&](float s, float t) { return (s * a + t * dst.a * (1.0f - a)) / outA; };
+    dst = {blend(src.r, dst.r), blend(src.g, dst.g), blend(src.b, dst.b), outA};
 }
 
 void Canvas::Fill(const Shape& shape, Color color, float softness) {

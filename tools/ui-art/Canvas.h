@@ -37,6 +37,8 @@ public:
     bool SavePng(const std::filesystem::path& path) const;
 
 private:
+    void Blend(int x, int y, const Shape& shape, const Paint& paint, float softness);
+
     int m_width;
     int m_height;
     std::vector<Color> m_pixels;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace uiart {
 
@@ -85,6 +86,37 @@ std::string LastComponent(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What a record tells the painter, whatever picture of it is painted.
+IconRequest Describe(const json& record, const std::string& resource, const std::string& folder,
+                     const std::string& stem, const std::string& id,
+                     const std::map<std::string, ListPlace>& places) {
+    IconRequest request;
+    request.id = id;
+    request.kind = KindOf(folder, id);
+    request.type = StringField(record, "type");
+    if (const auto place = places.find(resource); place != places.end()) {
+        request.tier = place->second.index;
+        request.tierCount = place->second.count;
+    }
+    if (request.kind == IconKind::Skin) {
+        if (const auto index = record.find("SkinIndex"); index != record.end() && index->is_number_integer())
+            request.skinIndex = std::clamp(index->get<int>(), 0, 63);
+        const std::string category = StringField(record, "SkinCategory");
+        request.type = LastComponent(category);
+        if (const auto place = places.find(category); place != places.end())
+            request.categoryIndex = place->second.index;
+    } else if (request.kind == IconKind::SkinCategory) {
+        request.type = stem;
+        request.categoryIndex = request.tier;
+    } else if (request.kind == IconKind::CurrencyPack || request.kind == IconKind::Offer) {
+        const auto currencies = record.find("currencyData");
+        if (currencies != record.end() && currencies->is_array() && !currencies->empty() &&
+            currencies->front().is_object())
+            request.type = StringField(currencies->front(), "type");
+    }
+    return request;
+}
+
 } // namespace
 
 bool IsSafePictureName(const std::string& name) {
@@ -138,43 +170,35 @@ std::vector<IconRequest> ReadCatalogue(const fs::path& resources, std::string& e
         std::string id = StringField(*record, "id");
         if (id.empty())
             id = file.stem().string();
-        std::string icon = StringField(*record, "icon");
-        if (icon.empty())
-            icon = StringField(*record, "SkintCategoryIcon");
-        if (icon.empty())
-            continue;
-        if (!IsSafePictureName(icon)) {
-            warnings.push_back(resource + ": picture name \"" + icon +
-                               "\" is not a safe resource name; skipped");
-            continue;
+        // The record's pictures and what each one shows.
+        std::vector<std::pair<std::string, IconKind>> pictures;
+        const IconKind kind = KindOf(folder, id);
+        for (const char* field : {"icon", "SkintCategoryIcon"})
+            if (auto name = StringField(*record, field); !name.empty())
+                pictures.emplace_back(std::move(name), kind);
+        if (auto scope = StringField(*record, "scopeSprite"); !scope.empty())
+            pictures.emplace_back(std::move(scope), IconKind::Scope);
+        if (auto preview = StringField(*record, "previewImage"); !preview.empty())
+            pictures.emplace_back(std::move(preview), IconKind::MapPreview);
+        if (auto loading = StringField(*record, "loadingImage"); !loading.empty())
+            pictures.emplace_back(std::move(loading), IconKind::MapLoading);
+
+        for (auto& [name, pictureKind] : pictures) {
+            if (!IsSafePictureName(name)) {
+                warnings.push_back(resource + ": picture name \"" + name +
+                                   "\" is not a safe resource name; skipped");
+                continue;
+            }
+            IconRequest request = Describe(*record, resource, folder, file.stem().string(), id, places);
+            request.name = name;
+            request.kind = pictureKind;
+            if (pictureKind == IconKind::MapPreview || pictureKind == IconKind::MapLoading) {
+                request.type = StringField(*record, "sceneName");
+                if (request.type.empty())
+                    request.type = file.stem().string();
+            }
+            requests.emplace(request.name, request);
         }
-        IconRequest request;
-        request.name = icon;
-        request.id = id;
-        request.kind = KindOf(folder, id);
-        request.type = StringField(*record, "type");
-        if (const auto place = places.find(resource); place != places.end()) {
-            request.tier = place->second.index;
-            request.tierCount = place->second.count;
-        }
-        if (request.kind == IconKind::Skin) {
-            if (const auto index = record->find("SkinIndex");
-                index != record->end() && index->is_number_integer())
-                request.skinIndex = std::clamp(index->get<int>(), 0, 63);
-            const std::string category = StringField(*record, "SkinCategory");
-            request.type = LastComponent(category);
-            if (const auto place = places.find(category); place != places.end())
-                request.categoryIndex = place->second.index;
-        } else if (request.kind == IconKind::SkinCategory) {
-            request.type = file.stem().string();
-            request.categoryIndex = request.tier;
-        } else if (request.kind == IconKind::CurrencyPack || request.kind == IconKind::Offer) {
-            const auto currencies = record->find("currencyData");
-            if (currencies != record->end() && currencies->is_array() && !currencies->empty() &&
-                currencies->front().is_object())
-                request.type = StringField(currencies->front(), "type");
-        }
-        requests.emplace(request.name, request);
     }
     std::vector<IconRequest> out;
     for (auto& [name, request] : requests)

@@ -1,7 +1,8 @@
 #pragma once
-// Which icons the catalogue names: every record under Resources/Data whose "icon" (or a skin
-// category's "SkintCategoryIcon") is a picture under Sprites/, with what the painter needs to know
-// about the record: its kind, its type, and its place in its list of GameDataBase (weaker first).
+// Which pictures the catalogue names: every record under Resources/Data whose "icon" (or a skin
+// category's "SkintCategoryIcon", a weapon's "scopeSprite", a map's "previewImage" and
+// "loadingImage") is a picture under Sprites/, with what the painter needs to know about the record:
+// its kind, its type, and its place in its list of GameDataBase (weaker first).
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,9 @@ enum class IconKind {
     Offer,
     RewardVideo,
     Mode,
+    Scope,      // a sniper rifle's scope overlay
+    MapPreview, // the map menu's card
+    MapLoading, // the loading view's picture
     Other
 };
 

@@ -17,6 +17,18 @@ void PaintUnknownIcon(Canvas& canvas) {
 }
 
 Picture PaintItemIcon(const IconRequest& request) {
+    if (request.kind == IconKind::Scope) {
+        Canvas canvas(kScopeSize, kScopeSize);
+        PaintScope(canvas);
+        return {request.name, std::move(canvas), std::nullopt};
+    }
+    if (request.kind == IconKind::MapPreview || request.kind == IconKind::MapLoading) {
+        const bool preview = request.kind == IconKind::MapPreview;
+        Canvas canvas(preview ? kMapPreviewWidth : kMapLoadingWidth,
+                      preview ? kMapPreviewHeight : kMapLoadingHeight);
+        PaintMap(canvas, request);
+        return {request.name, std::move(canvas), std::nullopt};
+    }
     Canvas canvas(kIconSize, kIconSize);
     switch (request.kind) {
     case IconKind::Weapon:
@@ -38,6 +50,9 @@ Picture PaintItemIcon(const IconRequest& request) {
     case IconKind::Mode:
         PaintModeIcon(canvas, request);
         break;
+    case IconKind::Scope:
+    case IconKind::MapPreview:
+    case IconKind::MapLoading:
     case IconKind::Other:
         PaintUnknownIcon(canvas);
         break;

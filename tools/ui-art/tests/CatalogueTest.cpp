@@ -52,13 +52,17 @@ TEST(UiArtCatalogue, ReadsKindsTypesAndListPlaces) {
     res.Write("Data/Purchase/gold_pack_x.json", R"({"id": "gold_pack_x", "icon": "Sprites/Icons/gold_pack_x",
         "currencyData": [{"type": "GOLD", "amount": 5}]})");
     res.Write("Data/Weapon/evil.json", R"({"id": "evil", "type": "Melee", "icon": "Sprites/../../outside"})");
-    res.Write("Data/Map/m.json", R"({"previewImage": "Sprites/Maps/M", "icon": null})");
+    res.Write("Data/Map/m.json",
+              R"({"sceneName": "Quarry", "previewImage": "Sprites/Maps/M", "icon": null})");
 
     std::string error;
     std::vector<std::string> warnings;
     const auto requests = uiart::ReadCatalogue(res.Root(), error, warnings);
     ASSERT_EQ(error, "");
-    ASSERT_EQ(requests.size(), 4u);
+    ASSERT_EQ(requests.size(), 5u); // sorted by name; the null icon names nothing
+    EXPECT_EQ(requests[4].name, "Sprites/Maps/M");
+    EXPECT_EQ(requests[4].kind, uiart::IconKind::MapPreview);
+    EXPECT_EQ(requests[4].type, "Quarry");
     EXPECT_EQ(requests[0].name, "Sprites/Icons/ar_a");
     EXPECT_EQ(requests[0].kind, uiart::IconKind::Weapon);
     EXPECT_EQ(requests[0].type, "AssaultRifle");

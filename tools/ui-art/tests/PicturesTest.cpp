@@ -65,24 +65,41 @@ TEST(UiArtPictures, SlicedPicturesStretchOnlyWhereTheirBordersSay) {
     EXPECT_GE(sliced, 10);
 }
 
-TEST(UiArtPictures, EveryCatalogueIconIsASilhouetteOfItsOwn) {
+TEST(UiArtPictures, EveryCataloguePictureIsOneOfItsOwn) {
     const auto requests = CatalogueRequests();
     ASSERT_GE(requests.size(), 60u);
     std::map<std::vector<std::uint8_t>, std::string> seen;
+    int icons = 0, maps = 0, scopes = 0;
     for (const auto& request : requests) {
         EXPECT_NE(request.kind, uiart::IconKind::Other) << request.name;
         const uiart::Picture picture = uiart::PaintItemIcon(request);
         const uiart::Canvas& c = picture.canvas;
+        const auto [it, fresh] = seen.emplace(c.ToRgba8(), request.name);
+        EXPECT_TRUE(fresh) << request.name << " looks exactly like " << it->second;
+        if (request.kind == uiart::IconKind::MapPreview || request.kind == uiart::IconKind::MapLoading) {
+            ++maps;
+            EXPECT_EQ(OpaquePixels(c), c.Width() * c.Height()) << request.name << " has holes";
+            EXPECT_GT(c.Width(), c.Height());
+            continue;
+        }
+        if (request.kind == uiart::IconKind::Scope) {
+            ++scopes;
+            EXPECT_EQ(c.At(0, 0).a, 1.0f) << "the scope hides what is outside its lens";
+            EXPECT_LT(c.At(c.Width() / 3, c.Height() / 3).a, 0.05f) << "and shows what is inside";
+            continue;
+        }
+        ++icons;
+        EXPECT_EQ(c.Width(), uiart::kIconSize);
         float edge = 0.0f; // nothing is cut off by the picture's edge
         for (int i = 0; i < c.Width(); ++i)
             edge = std::max(
                 {edge, c.At(i, 0).a, c.At(i, c.Height() - 1).a, c.At(0, i).a, c.At(c.Width() - 1, i).a});
         EXPECT_LT(edge, 0.05f) << request.name << " touches the edge of its picture";
-        const int opaque = OpaquePixels(c);
-        EXPECT_GT(opaque, c.Width() * c.Height() / 12) << request.name << " is nearly empty";
-        const auto [it, fresh] = seen.emplace(c.ToRgba8(), request.name);
-        EXPECT_TRUE(fresh) << request.name << " looks exactly like " << it->second;
+        EXPECT_GT(OpaquePixels(c), c.Width() * c.Height() / 12) << request.name << " is nearly empty";
     }
+    EXPECT_GE(icons, 60);
+    EXPECT_GE(maps, 2);
+    EXPECT_EQ(scopes, 1); // every sniper rifle names the same scope
 }
 
 TEST(UiArtPictures, WeaponTypesHaveDifferentShapes) {
