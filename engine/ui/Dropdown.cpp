@@ -106,7 +106,9 @@ void Dropdown::Show() {
     place.pivot = below ? glm::vec2(0.0f, 1.0f) : glm::vec2(0.0f, 0.0f);
     place.position = below ? at.Min() : glm::vec2(at.Min().x, at.Max().y);
     place.size = {at.size.x, height};
-    ScrollRect& scroll = UiFactory::MakeScrollView(listCanvas.GetTransform(), "List", place, 0.0f);
+    const bool scrolls = static_cast<int>(options.size()) > shown;
+    ScrollRect& scroll = UiFactory::MakeScrollView(listCanvas.GetTransform(), "List", place, 0.0f,
+                                                   scrolls ? itemHeight * 0.3f : 0.0f);
     scroll.GetGameObject().GetComponent<UiImage>()->color = listColor;
     Transform& content = scroll.content->GetTransform();
     for (std::size_t i = 0; i < options.size(); ++i) {

@@ -178,6 +178,7 @@ void ScrollRect::LateUpdate() {
         velocity_ = glm::vec2(0.0f);
     }
     Clamp();
+    SyncScrollbars();
     lastContentPosition_ = c->anchoredPosition;
     const glm::vec2 now = NormalizedPosition();
     if (now != reported_) {
@@ -186,9 +187,34 @@ void ScrollRect::LateUpdate() {
     }
 }
 
+void ScrollRect::SyncScrollbars() {
+    const RectTransform* c = content.Get();
+    const RectTransform* v = Viewport();
+    if (c == nullptr || v == nullptr)
+        return;
+    const glm::vec2 contentSize = c->Compute().rect.size;
+    const glm::vec2 viewSize = v->Compute().rect.size;
+    Scrollbar* bars[2] = {horizontalScrollbar.Get(), verticalScrollbar.Get()};
+    for (int a = 0; a < 2; ++a) {
+        Scrollbar* bar = bars[a];
+        if (bar == nullptr)
+            continue;
+        if (bar->IsDragging()) {
+            glm::vec2 position = NormalizedPosition();
+            position[a] = bar->Value();
+            SetNormalizedPosition(position);
+            continue;
+        }
+        bar->SetSize(contentSize[a] > 0.0f ? std::min(1.0f, viewSize[a] / contentSize[a]) : 1.0f);
+        bar->SetValueWithoutNotify(NormalizedPosition()[a]);
+    }
+}
+
 void ScrollRect::DeclareFields(FieldVisitor& v) {
     v.Field("content", content);
     v.Field("viewport", viewport);
+    v.Field("horizontalScrollbar", horizontalScrollbar);
+    v.Field("verticalScrollbar", verticalScrollbar);
     v.Field("horizontal", horizontal);
     v.Field("vertical", vertical);
     v.Field("movementType", movementType);

@@ -5,11 +5,12 @@
 // than the viewport stays at its top-left); Unrestricted lets it go anywhere. Released drags glide
 // on with inertia. The viewport clips its content (a RectMask2D is added when missing).
 // normalizedPosition: (0, 0) bottom-left, (1, 1) top-right of the scrollable range; vertical lists
-// start at 1 (the top).
+// start at 1 (the top). Scrollbars (optional) follow and drive the position.
 
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiEvent.h"
 
 #include <glm/vec2.hpp>
@@ -29,6 +30,9 @@ public:
 
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
+    // Optional: kept showing the position and the visible share, and scrolling the content when dragged.
+    Handle<Scrollbar> horizontalScrollbar;
+    Handle<Scrollbar> verticalScrollbar;
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Clamped;
@@ -61,6 +65,7 @@ private:
     void MoveContent(glm::vec2 delta);
     void Clamp();
     void EnsureMask();
+    void SyncScrollbars();
 
     std::optional<PointerId> dragPointer_;
     glm::vec2 pointerStart_{0.0f};

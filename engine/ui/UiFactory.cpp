@@ -9,11 +9,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -71,9 +74,7 @@ Slider& UiFactory::MakeSlider(Transform& parent, std::string name, const UiPlace
     RectTransform& root = MakeRect(parent, std::move(name), place);
     Transform& t = root.GetTransform();
     const float height = place.size.y;
-    UiImage& background =
-        MakePanel(t, "Background", {{0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, UiColors::kTrack);
-    (void)background;
+    MakePanel(t, "Background", {{0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, UiColors::kTrack);
     RectTransform& fillArea =
         MakeRect(t, "Fill Area", {{0, 0.25f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     UiImage& fill = MakePanel(fillArea.GetTransform(), "Fill", UiPlacement::Fill(), UiColors::kFill);
@@ -148,9 +149,11 @@ Dropdown& UiFactory::MakeDropdown(Transform& parent, std::string name,
 }
 
 ScrollRect& UiFactory::MakeScrollView(Transform& parent, std::string name, const UiPlacement& place,
-                                      float spacing) {
+                                      float spacing, float scrollbarWidth) {
     UiImage& background = MakePanel(parent, std::move(name), place, UiColors::kPanel);
-    RectTransform& viewport = MakeRect(background.GetTransform(), "Viewport", UiPlacement::Fill());
+    const float bar = std::max(0.0f, scrollbarWidth);
+    RectTransform& viewport =
+        MakeRect(background.GetTransform(), "Viewport", {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-bar, 0}});
     RectTransform& content =
         MakeRect(viewport.GetTransform(), "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     auto& layout = content.GetGameObject().AddComponent<VerticalLayoutGroup>();
@@ -164,6 +167,17 @@ ScrollRect& UiFactory::MakeScrollView(Transform& parent, std::string name, const
     scroll.viewport = viewport.GetHandleAs<RectTransform>();
     scroll.content = content.GetHandleAs<RectTransform>();
     scroll.horizontal = false;
+    if (bar > 0.0f) {
+        UiImage& track = MakePanel(background.GetTransform(), "Scrollbar",
+                                   {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {bar, 0}}, UiColors::kTrack);
+        RectTransform& area = MakeRect(track.GetTransform(), "Sliding Area", UiPlacement::Fill());
+        UiImage& handle = MakePanel(area.GetTransform(), "Handle", UiPlacement::Fill(), UiColors::kField);
+        Scrollbar& scrollbar = track.GetGameObject().AddComponent<Scrollbar>();
+        scrollbar.handleRect =
+            handle.GetGameObject().GetComponent<RectTransform>()->GetHandleAs<RectTransform>();
+        scrollbar.targetGraphic = handle.GetHandleAs<Graphic>();
+        scroll.verticalScrollbar = scrollbar.GetHandleAs<Scrollbar>();
+    }
     return scroll;
 }
 

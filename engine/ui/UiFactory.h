@@ -66,9 +66,10 @@ public:
     static Dropdown& MakeDropdown(Transform& parent, std::string name,
                                   const std::vector<std::string>& options, const UiPlacement& place);
     // "Viewport/Content": the content is anchored to the top, laid out by a VerticalLayoutGroup
-    // (spacing) and grown by a ContentSizeFitter; add rows under ScrollRect::content.
+    // (spacing) and grown by a ContentSizeFitter; add rows under ScrollRect::content. With a
+    // scrollbar width, a vertical "Scrollbar" (with "Sliding Area/Handle") runs down the right side.
     static ScrollRect& MakeScrollView(Transform& parent, std::string name, const UiPlacement& place,
-                                      float spacing = 8.0f);
+                                      float spacing = 8.0f, float scrollbarWidth = 0.0f);
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -59,6 +60,7 @@ void UiSubsystem::RegisterComponents() {
     Ensure<ToggleGroup>(r, "ToggleGroup");
     Ensure<Slider>(r, "Slider");
     Ensure<ScrollRect>(r, "ScrollRect");
+    Ensure<Scrollbar>(r, "Scrollbar");
     Ensure<InputField>(r, "InputField");
     Ensure<InputCaret>(r, "InputCaret");
     Ensure<Dropdown>(r, "Dropdown");

@@ -5,6 +5,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -270,6 +271,42 @@ TEST(ScrollRect, DragsAndTheWheelStopAtTheEndsOfTheContent) {
                          centre + glm::vec2(0, -250 * pixelsPerUnit));
     EXPECT_EQ(clicks, 0);
     EXPECT_LT(list.NormalizedPosition().y, 1.0f);
+}
+
+TEST(ScrollRect, AScrollbarShowsAndDrivesThePosition) {
+    UiTestScene scene;
+    GameObject& canvas = UiFactory::MakeCanvas("Canvas");
+    ScrollRect& list = UiFactory::MakeScrollView(canvas.GetTransform(), "List",
+                                                 UiPlacement::Center({600, 400}), 0.0f, 30.0f);
+    for (int i = 0; i < 20; ++i)
+        UiFactory::MakePanel(list.content->GetTransform(), "Row " + std::to_string(i),
+                             UiPlacement::Center({0, 100}));
+    scene.driver.RunFrames(2);
+    Scrollbar& bar = *list.verticalScrollbar;
+    EXPECT_NEAR(bar.size, 400.0f / 2000.0f, 1e-3f) << "the handle shows the visible share";
+    EXPECT_NEAR(bar.Value(), 1.0f, 1e-3f);
+    EXPECT_LT(list.viewport->CanvasRect().Max().x,
+              bar.GetGameObject().GetComponent<RectTransform>()->CanvasRect().position.x + 0.01f)
+        << "the viewport leaves room for the bar";
+
+    // The handle dragged to the bottom of the bar takes the list to its end.
+    const RectTransform& handle = *bar.handleRect;
+    const glm::vec2 from = *UiTestDriver::WindowCenter(handle);
+    const UiRect track = bar.GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+    scene.player->DragAt(from, {from.x, track.Max().y + 50});
+    EXPECT_NEAR(bar.Value(), 0.0f, 1e-3f);
+    EXPECT_NEAR(list.NormalizedPosition().y, 0.0f, 1e-3f);
+
+    // The wheel moves the list; the bar follows.
+    const glm::vec2 centre = *UiTestDriver::WindowCenter(*list.viewport);
+    scene.player->Wheel(centre, {0, 4});
+    scene.driver.RunFrames(1);
+    EXPECT_NEAR(list.NormalizedPosition().y, 160.0f / 1600.0f, 1e-3f);
+    EXPECT_NEAR(bar.Value(), list.NormalizedPosition().y, 1e-3f);
+
+    // A press on the bar above the handle brings the handle's middle there.
+    scene.player->ClickAt({track.Center().x, track.position.y + track.size.y * 0.1f});
+    EXPECT_NEAR(list.NormalizedPosition().y, 1.0f, 1e-3f) << "near the top of the bar: the list's top";
 }
 
 TEST(ScrollRect, ContentSmallerThanTheViewportStaysAtTheTop) {
