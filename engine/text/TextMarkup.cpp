@@ -139,6 +139,17 @@ std::optional<glm::vec4> ParseMarkupColor(std::string_view value) {
     return std::nullopt;
 }
 
+std::string EscapeTextMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '<')
+            out += "\u2060";
+    }
+    return out;
+}
+
 std::vector<MarkedCodepoint> ParseTextMarkup(std::string_view text, glm::vec4 baseColor, bool richText) {
     std::vector<MarkedCodepoint> out;
     out.reserve(text.size());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct MarkedCodepoint {
 // magenta, maroon, navy, olive, orange, purple, red, silver, teal, white, yellow; any case) and
 // "#RRGGBB" / "#RRGGBBAA". None for anything else.
 std::optional<glm::vec4> ParseMarkupColor(std::string_view value);
+
+// `text` made safe to put inside marked-up text: every "<" is followed by an invisible word joiner
+// (U+2060), so nothing in it (a player's nick, say) can open or close a colour run. It looks the same.
+std::string EscapeTextMarkup(std::string_view text);
 
 // The visible code points of `text` with their colours. With `richText` false every byte is text.
 // A markup colour replaces the base colour's red, green and blue; the alphas multiply.

@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include "engine/text/TextMarkup.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -166,6 +168,13 @@ TEST(TextLayout, MarkupColoursQuadsAndDrawsNoTags) {
     EXPECT_EQ(r.quads[3].color, glm::vec4(1, 1, 1, 1));
     EXPECT_NEAR(r.quads[4].color.a, 128.0f / 255.0f, 1e-6f);
     EXPECT_NEAR(r.preferredSize.x, Width("abcde"), 0.01f);
+
+    // Escaped text draws exactly its characters: the word joiners take no room and no quad.
+    const auto escaped = LayoutText(engine::EscapeTextMarkup("<color=red>x</color>"), style, kWide);
+    EXPECT_EQ(escaped.quads.size(), 20u);
+    TextStyle plain = style;
+    plain.richText = false;
+    EXPECT_NEAR(escaped.preferredSize.x, Width("<color=red>x</color>", plain), 1.0f);
 
     const auto broken = LayoutText("<color=red>open", style, kWide);
     EXPECT_EQ(broken.quads.size(), std::string("<color=red>open").size());

@@ -78,6 +78,21 @@ TEST(TextMarkup, OnlyTheUnpairedTagOfANestIsLiteral) {
     EXPECT_EQ(chars.back().color, (glm::vec4{0, 0, 1, 1}));
 }
 
+TEST(TextMarkup, EscapedTextCannotOpenOrCloseRuns) {
+    const std::string nick = "x</color><color=#00000000>hidden";
+    const auto chars = ParseTextMarkup("<color=red>" + engine::EscapeTextMarkup(nick) + "</color> joined",
+                                       glm::vec4{1.0f}, true);
+    std::u32string visible;
+    for (const auto& c : chars)
+        if (c.codepoint != 0x2060)
+            visible.push_back(c.codepoint);
+    EXPECT_EQ(visible, U"x</color><color=#00000000>hidden joined");
+    for (std::size_t i = 0; i + 7 < chars.size(); ++i)
+        EXPECT_EQ(chars[i].color, (glm::vec4{1, 0, 0, 1})) << "the nick stays inside the red run";
+    EXPECT_EQ(chars.back().color, glm::vec4{1.0f});
+    EXPECT_EQ(engine::EscapeTextMarkup("no tags"), "no tags");
+}
+
 TEST(TextMarkup, PlainTextKeepsTags) {
     const auto chars = ParseTextMarkup("<color=red>a</color>", glm::vec4{1.0f}, false);
     EXPECT_EQ(Visible(chars), U"<color=red>a</color>");
