@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FrameRateSettings.h"
+#include "game/Scripts/Util/FrameTimeOverlay.h"
 
 #include <fmt/format.h>
 
@@ -27,8 +28,11 @@ void FrameManager::Initialize() {
 }
 
 void FrameManager::Update() {
-    if (showFPS)
-        _deltaTime += (engine::Time::Get().UnscaledDeltaTime() - _deltaTime) * 0.1f;
+    if (!showFPS)
+        return;
+    _deltaTime += (engine::Time::Get().UnscaledDeltaTime() - _deltaTime) * 0.1f;
+    if (!_overlay)
+        _overlay = FrameTimeOverlay::Create(*this).GetHandleAs<FrameTimeOverlay>();
 }
 
 std::string FrameManager::FrameTimeText() const {

@@ -4,8 +4,10 @@
 // On creation, with lockFPS, vertical synchronisation goes off and the platform's target frame
 // rate becomes targetFrame (engine::FrameRateSettings, which the app binds to the realtime
 // driver's frame cap). With showFPS, every frame moves the smoothed frame time a tenth of the way
-// towards the frame's unscaled time.
+// towards the frame's unscaled time and the frame-time overlay (FrameTimeOverlay) shows it.
 
+#include "engine/core/Handle.h"
+#include "game/Scripts/Util/FrameTimeOverlay.h"
 #include "game/Scripts/Util/Singleton.h"
 
 #include <string>
@@ -24,6 +26,8 @@ public:
     float DeltaTime() const { return _deltaTime; }
     // "16.7 ms (60 fps)"; "0.0 ms (0 fps)" before the first frame.
     std::string FrameTimeText() const;
+    // The label showing it (made on the first frame with showFPS), or null.
+    FrameTimeOverlay* Overlay() const { return _overlay.Get(); }
 
 protected:
     void Initialize() override;
@@ -31,6 +35,7 @@ protected:
 
 private:
     float _deltaTime = 0.0f;
+    engine::Handle<FrameTimeOverlay> _overlay;
 };
 
 } // namespace game

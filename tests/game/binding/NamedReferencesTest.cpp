@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "game/binding/CollectorScript.h"
 #include "game/binding/GameObjectString.h"
 #include "game/binding/ImageString.h"
+#include "game/binding/InputFieldString.h"
 #include "game/binding/MonoString.h"
 #include "game/binding/ScriptString.h"
 #include "game/binding/SliderString.h"
@@ -44,6 +46,7 @@ protected:
         label = &Make("Label", canvas)->AddComponent<engine::Text>();
         toggle = &Make("Sound", canvas)->AddComponent<engine::Toggle>();
         slider = &Make("Volume", canvas)->AddComponent<engine::Slider>();
+        nick = &Make("Nick", canvas)->AddComponent<engine::InputField>();
         collector = &Make("Services")->AddComponent<game::CollectorScript>();
         collector->dlog.debug = true;
     }
@@ -61,6 +64,7 @@ protected:
     engine::Text* label = nullptr;
     engine::Toggle* toggle = nullptr;
     engine::Slider* slider = nullptr;
+    engine::InputField* nick = nullptr;
     GameObject* actor = nullptr;
     Mover* mover = nullptr;
     Shooter* shooter = nullptr;
@@ -89,6 +93,7 @@ TEST_F(References, EveryKindBindsByNameAndSavesItsName) {
     ExpectNameRoundTrip<game::TmpTextString>("Label", &label->GetGameObject());
     ExpectNameRoundTrip<game::ToggleString>("Sound", &toggle->GetGameObject());
     ExpectNameRoundTrip<game::SliderString>("Volume", &slider->GetGameObject());
+    ExpectNameRoundTrip<game::InputFieldString>("Nick", &nick->GetGameObject());
     ExpectNameRoundTrip<game::AnimatorString>("Actor", actor);
     ExpectNameRoundTrip<game::MonoString>("Actor", actor);
     ExpectNameRoundTrip<game::ScriptString<Shooter>>("Actor", actor);
