@@ -36,14 +36,6 @@ void PaintFrame(Canvas& c, glm::vec2 min, glm::vec2 max, const Frame& f) {
     }
 }
 
-Picture Sliced(std::string name, Canvas canvas, int l, int t, int r, int b) {
-    return {std::move(name), std::move(canvas), std::array<int, 4>{l, t, r, b}};
-}
-
-Picture Fixed(std::string name, Canvas canvas) {
-    return {std::move(name), std::move(canvas), std::nullopt};
-}
-
 Picture Panel() {
     Canvas c(64, 64);
     PaintFrame(c, {0, 0}, c.Size(), {});
@@ -267,6 +259,10 @@ std::vector<Picture> PaintInterfacePictures() {
     out.push_back(StarIcon(true));
     out.push_back(StarIcon(false));
     out.push_back(PlusIcon());
+    for (auto& picture : PaintHudPictures())
+        out.push_back(std::move(picture));
+    for (auto& picture : PaintLobbyPictures())
+        out.push_back(std::move(picture));
     return out;
 }
 

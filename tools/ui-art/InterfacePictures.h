@@ -1,6 +1,7 @@
 #pragma once
-// The toolkit's pictures under Sprites/UI: panels, dialog and list frames, buttons, tabs, slider,
-// toggle, dropdown arrow, input field, and the lock, close, settings, star and plus icons.
+// The interface's own pictures under Sprites/UI: panels, dialog and list frames, buttons, tabs,
+// slider, toggle, dropdown arrow, input field, and the lock, close, settings, star and plus icons;
+// then the match HUD's and the lobby's (see README.md for the whole list).
 
 #include "Picture.h"
 
@@ -8,6 +9,11 @@
 
 namespace uiart {
 
+// Everything under Sprites/UI, HUD and lobby pictures included.
 std::vector<Picture> PaintInterfacePictures();
+// Crosshair bar, hit marker, damage flash and arrow, grenade, touch stick and action buttons.
+std::vector<Picture> PaintHudPictures();
+// State frames and badge of item rows, lucky boxes, trophy, clock, back and share icons.
+std::vector<Picture> PaintLobbyPictures();
 
 } // namespace uiart

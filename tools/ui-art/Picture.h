@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace uiart {
 
@@ -15,5 +16,13 @@ struct Picture {
     Canvas canvas;
     std::optional<std::array<int, 4>> border; // left, top, right, bottom in pixels
 };
+
+inline Picture Sliced(std::string name, Canvas canvas, int left, int top, int right, int bottom) {
+    return {std::move(name), std::move(canvas), std::array<int, 4>{left, top, right, bottom}};
+}
+
+inline Picture Fixed(std::string name, Canvas canvas) {
+    return {std::move(name), std::move(canvas), std::nullopt};
+}
 
 } // namespace uiart
