@@ -30,7 +30,7 @@ void InputCaret::Populate(UiBatchBuilder& out, const UiDrawContext& c) {
         const glm::vec2 a = topLeft + glm::vec2(boxMin.x, -boxMin.y);
         const glm::vec2 b = topLeft + glm::vec2(boxMax.x, -boxMax.y);
         colour.a *= c.alpha;
-        out.AddRect(nullptr, c.ToScreen(a), c.ToScreen(b), {0, 0}, {1, 1}, colour);
+        out.AddLocalRect(nullptr, c, a, b, {0, 0}, {1, 1}, colour);
     };
 
     const std::size_t lo = f->DisplayOffset(std::min(f->CaretPosition(), f->SelectionAnchor()));

@@ -36,7 +36,7 @@ void RawImage::Populate(UiBatchBuilder& out, const UiDrawContext& c) {
         return;
     const glm::vec2 uvLo{uvRect.x, uvRect.y};
     const glm::vec2 uvHi{uvRect.x + uvRect.z, uvRect.y + uvRect.w};
-    out.AddRect(GetTexture(), c.ToScreen(c.rect.Min()), c.ToScreen(c.rect.Max()), uvLo, uvHi, colour);
+    out.AddLocalRect(GetTexture(), c, c.rect.Min(), c.rect.Max(), uvLo, uvHi, colour);
 }
 
 void RawImage::DeclareFields(FieldVisitor& v) {

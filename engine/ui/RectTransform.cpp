@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 namespace engine {
 
 void RectTransform::SetOffsetMin(glm::vec2 value) {
@@ -63,12 +66,16 @@ RectTransform::Computed RectTransform::ComputeFrom(const Computed& parent) const
     const glm::vec2 max = parentMin + parentSize * anchorMax + OffsetMax();
     Computed out;
     out.rect = {min, max - min};
-    const glm::vec3 scale3 = GetTransform().LocalScale();
-    const glm::vec2 scale{scale3.x, scale3.y};
-    out.mapping.scale = parent.mapping.scale * scale;
+    const Transform& t = GetTransform();
+    const glm::vec3 scale3 = t.LocalScale();
+    const glm::vec3 xAxis = t.LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float angle = (xAxis.x == 0.0f && xAxis.y == 0.0f) ? 0.0f : std::atan2(xAxis.y, xAxis.x);
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    // Columns: where local x and y go. Scale first, then the turn, about the pivot.
+    const glm::mat2 local = glm::mat2(cs, sn, -sn, cs) * glm::mat2(scale3.x, 0.0f, 0.0f, scale3.y);
     const glm::vec2 pivotPoint = min + (max - min) * pivot;
-    out.mapping.offset =
-        parent.mapping.offset + parent.mapping.scale * pivotPoint * (glm::vec2(1.0f) - scale);
+    out.mapping.linear = parent.mapping.linear * local;
+    out.mapping.offset = parent.mapping.Apply(pivotPoint - local * pivotPoint);
     return out;
 }
 
@@ -86,7 +93,7 @@ RectTransform::Computed RectTransform::Compute() const {
 
 UiRect RectTransform::CanvasRect() const {
     const Computed c = Compute();
-    return UiRect::FromMinMax(c.mapping.Apply(c.rect.Min()), c.mapping.Apply(c.rect.Max()));
+    return c.mapping.Bounds(c.rect);
 }
 
 UiRect RectTransform::ScreenRect() const {

@@ -8,14 +8,20 @@
 //   rect min = parent min + parent size * anchorMin + offsetMin
 //   rect max = parent min + parent size * anchorMax + offsetMax
 //   offsetMin = anchoredPosition - sizeDelta * pivot, offsetMax = anchoredPosition + sizeDelta * (1 - pivot)
-// The Transform's local scale (x, y) scales the rectangle and everything under it about the pivot;
-// its position and rotation are not used by the interface.
+// The Transform's local scale (x, y) and its rotation about z (counter-clockwise, degrees as the
+// Transform keeps them) scale and turn the rectangle and everything under it about the pivot; its
+// position is not used by the interface. ScreenRect and CanvasRect of a turned rectangle are its
+// bounding boxes; pointers hit the turned rectangle itself.
 // Screen space: window pixels, origin top-left, y down, as pointer positions are.
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/ui/UiRect.h"
 
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/mat2x2.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec2.hpp>
 #include <optional>
 
@@ -23,15 +29,25 @@ namespace engine {
 
 class Canvas;
 
-// Local coordinates of an object to canvas coordinates: canvas = offset + scale * local.
+// Local coordinates of an object to canvas coordinates: canvas = offset + linear * local
+// (scale and rotation of the object and its ancestors).
 struct UiMapping {
-    glm::vec2 scale{1.0f};
+    glm::mat2 linear{1.0f};
     glm::vec2 offset{0.0f};
-    glm::vec2 Apply(glm::vec2 p) const { return offset + scale * p; }
+    glm::vec2 Apply(glm::vec2 p) const { return offset + linear * p; }
     // A mapping scaled to nothing maps every point to its offset: its inverse gives the origin.
     glm::vec2 Inverse(glm::vec2 p) const {
-        return {scale.x != 0.0f ? (p.x - offset.x) / scale.x : 0.0f,
-                scale.y != 0.0f ? (p.y - offset.y) / scale.y : 0.0f};
+        const float det = glm::determinant(linear);
+        if (std::abs(det) < 1e-12f)
+            return glm::vec2(0.0f);
+        return glm::inverse(linear) * (p - offset);
+    }
+    // The bounding box of a local rectangle once mapped.
+    UiRect Bounds(const UiRect& local) const {
+        const glm::vec2 a = Apply(local.Min()), b = Apply(local.Max());
+        const glm::vec2 c = Apply({local.Min().x, local.Max().y}), d = Apply({local.Max().x, local.Min().y});
+        return UiRect::FromMinMax(glm::min(glm::min(a, b), glm::min(c, d)),
+                                  glm::max(glm::max(a, b), glm::max(c, d)));
     }
 };
 
@@ -61,7 +77,7 @@ public:
 
     // The rectangle in its own space, relative to the pivot (canvas units, before scale).
     UiRect Rect() const;
-    // The rectangle in canvas space, from the parent chain as it stands now.
+    // The rectangle in canvas space (its bounding box when turned), from the parent chain as it stands now.
     UiRect CanvasRect() const;
     // The rectangle in window pixels (top-left origin), as drawn and hit by pointers.
     UiRect ScreenRect() const;

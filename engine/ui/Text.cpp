@@ -77,7 +77,7 @@ void Text::Populate(UiBatchBuilder& out, const UiDrawContext& c) {
         // Box space (pixels, y down) to local space (canvas units, y up).
         const glm::vec2 a = topLeft + glm::vec2(q.min.x, -q.min.y) / ppu;
         const glm::vec2 b = topLeft + glm::vec2(q.max.x, -q.max.y) / ppu;
-        out.AddRect(r.atlas, c.ToScreen(a), c.ToScreen(b), q.uvMin, q.uvMax, q.color * multiply);
+        out.AddLocalRect(r.atlas, c, a, b, q.uvMin, q.uvMax, q.color * multiply);
     }
 }
 

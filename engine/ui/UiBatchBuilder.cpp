@@ -60,6 +60,15 @@ void UiBatchBuilder::AddRect(const std::shared_ptr<Texture>& texture, glm::vec2 
     AddPolygon(texture, quad);
 }
 
+void UiBatchBuilder::AddLocalRect(const std::shared_ptr<Texture>& texture, const UiDrawContext& c,
+                                  glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color) {
+    const UiVertex quad[4] = {{c.ToScreen({a.x, a.y}), {uvA.x, uvA.y}, color},
+                              {c.ToScreen({b.x, a.y}), {uvB.x, uvA.y}, color},
+                              {c.ToScreen({b.x, b.y}), {uvB.x, uvB.y}, color},
+                              {c.ToScreen({a.x, b.y}), {uvA.x, uvB.y}, color}};
+    AddPolygon(texture, quad);
+}
+
 void UiBatchBuilder::AddPolygon(const std::shared_ptr<Texture>& texture, std::span<const UiVertex> vertices) {
     if (vertices.size() < 3 || Culled(vertices))
         return;

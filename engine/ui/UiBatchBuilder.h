@@ -5,6 +5,7 @@
 // open. Shapes entirely outside the clip rectangle are left out.
 
 #include "engine/render/UiBatch.h"
+#include "engine/ui/UiDrawContext.h"
 #include "engine/ui/UiRect.h"
 
 #include <memory>
@@ -24,6 +25,10 @@ public:
     // An axis-aligned quad from screen corners a (first uv) to b (second uv).
     void AddRect(const std::shared_ptr<Texture>& texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA,
                  glm::vec2 uvB, glm::vec4 color);
+    // A rectangle of a graphic's local space from corner a (first uv) to b (second uv), mapped to the
+    // screen by the context (turned graphics stay turned).
+    void AddLocalRect(const std::shared_ptr<Texture>& texture, const UiDrawContext& context, glm::vec2 a,
+                      glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color);
     // A polygon fanned from its first vertex (convex, or star-shaped about the first vertex), its
     // vertices in order round the edge (either way).
     void AddPolygon(const std::shared_ptr<Texture>& texture, std::span<const UiVertex> vertices);

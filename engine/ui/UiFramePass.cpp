@@ -16,9 +16,9 @@ namespace engine {
 namespace {
 
 UiRect ToScreen(const RectTransform::Computed& c, float scale, float screenHeight) {
-    const glm::vec2 lo = c.mapping.Apply(c.rect.Min()) * scale;
-    const glm::vec2 hi = c.mapping.Apply(c.rect.Max()) * scale;
-    return UiRect::FromMinMax({lo.x, screenHeight - lo.y}, {hi.x, screenHeight - hi.y});
+    const UiRect r = c.mapping.Bounds(c.rect);
+    return UiRect::FromMinMax({r.Min().x * scale, screenHeight - r.Min().y * scale},
+                              {r.Max().x * scale, screenHeight - r.Max().y * scale});
 }
 
 template <class T> T* Enabled(T* component) {
@@ -26,6 +26,16 @@ template <class T> T* Enabled(T* component) {
 }
 
 } // namespace
+
+bool UiFramePass::Target::Hits(glm::vec2 point, float screenHeight) const {
+    // Back into the graphic's own space, where its rectangle is upright.
+    const glm::vec2 canvasPoint{point.x / pixelsPerUnit, (screenHeight - point.y) / pixelsPerUnit};
+    const glm::vec2 local = computed.mapping.Inverse(canvasPoint);
+    constexpr float kEdge = 1e-3f;
+    const UiRect& r = computed.rect;
+    return local.x >= r.Min().x - kEdge && local.y >= r.Min().y - kEdge && local.x <= r.Max().x + kEdge &&
+           local.y <= r.Max().y + kEdge;
+}
 
 std::size_t UiFramePass::NodeCount() const {
     std::size_t n = 0;
@@ -241,7 +251,7 @@ void UiFramePass::Draw(CanvasFrame& frame, const Canvas& canvas, UiBatch* batch)
         if (builder) {
             UiDrawContext context;
             context.rect = node.computed.rect;
-            context.scale = node.computed.mapping.scale * glm::vec2(scale, -scale);
+            context.linear = glm::mat2(scale, 0.0f, 0.0f, -scale) * node.computed.mapping.linear;
             context.offset = {node.computed.mapping.offset.x * scale,
                               height - node.computed.mapping.offset.y * scale};
             context.alpha = node.effect.alpha;
@@ -250,7 +260,7 @@ void UiFramePass::Draw(CanvasFrame& frame, const Canvas& canvas, UiBatch* batch)
             graphic->Populate(*builder, context);
         }
         if (graphic->raycastTarget && node.effect.blocksRaycasts && frame.receivesPointers)
-            frame.targets.push_back({node.object->GetHandle(), screen, node.clip});
+            frame.targets.push_back({node.object->GetHandle(), screen, node.clip, node.computed, scale});
     }
 }
 
@@ -263,7 +273,7 @@ std::vector<UiFramePass::Hit> UiFramePass::RaycastAll(glm::vec2 point) const {
             const GameObject* object = t->object.Get();
             if (object == nullptr || !object->ActiveInHierarchy() || !t->screen.Contains(point))
                 continue;
-            if (t->clip && !t->clip->Contains(point))
+            if ((t->clip && !t->clip->Contains(point)) || !t->Hits(point, screenSize_.y))
                 continue;
             hits.push_back({t->object, f->sortingOrder});
         }
@@ -279,7 +289,7 @@ Handle<GameObject> UiFramePass::Raycast(glm::vec2 point) const {
             const GameObject* object = t->object.Get();
             if (object == nullptr || !object->ActiveInHierarchy() || !t->screen.Contains(point))
                 continue;
-            if (t->clip && !t->clip->Contains(point))
+            if ((t->clip && !t->clip->Contains(point)) || !t->Hits(point, screenSize_.y))
                 continue;
             return t->object;
         }

@@ -59,8 +59,11 @@ private:
     };
     struct Target {
         Handle<GameObject> object;
-        UiRect screen;
+        UiRect screen; // bounding box
         std::optional<UiRect> clip;
+        RectTransform::Computed computed;
+        float pixelsPerUnit = 1.0f;
+        bool Hits(glm::vec2 point, float screenHeight) const;
     };
     struct CanvasFrame {
         Handle<Canvas> canvas;

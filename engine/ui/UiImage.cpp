@@ -83,7 +83,7 @@ void UiImage::AddSimple(UiBatchBuilder& out, const UiDrawContext& c, glm::vec4 c
         lo = centre - size * 0.5f;
         hi = centre + size * 0.5f;
     }
-    out.AddRect(texture_, c.ToScreen(lo), c.ToScreen(hi), {0, 0}, {1, 1}, colour);
+    out.AddLocalRect(texture_, c, lo, hi, {0, 0}, {1, 1}, colour);
 }
 
 void UiImage::AddSliced(UiBatchBuilder& out, const UiDrawContext& c, glm::vec4 colour) {
@@ -111,8 +111,8 @@ void UiImage::AddSliced(UiBatchBuilder& out, const UiDrawContext& c, glm::vec4 c
         for (int x = 0; x < 3; ++x) {
             if (xs[x + 1] - xs[x] <= 0.0f || ys[y + 1] - ys[y] <= 0.0f)
                 continue;
-            out.AddRect(texture_, c.ToScreen({xs[x], ys[y]}), c.ToScreen({xs[x + 1], ys[y + 1]}),
-                        {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, colour);
+            out.AddLocalRect(texture_, c, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]},
+                             {us[x + 1], vs[y + 1]}, colour);
         }
 }
 
@@ -128,7 +128,7 @@ void UiImage::AddFilled(UiBatchBuilder& out, const UiDrawContext& c, glm::vec4 c
             uvHi[axis] = amount;
         else
             uvLo[axis] = 1.0f - amount;
-        out.AddRect(texture_, c.ToScreen(lo + size * uvLo), c.ToScreen(lo + size * uvHi), uvLo, uvHi, colour);
+        out.AddLocalRect(texture_, c, lo + size * uvLo, lo + size * uvHi, uvLo, uvHi, colour);
         return;
     }
     // Radial: a fan from the centre along the square of uv space, mapped onto the rectangle.

@@ -107,6 +107,35 @@ TEST(RectTransform, ChildrenFollowTheirParentsRectangleAndScale) {
     EXPECT_NEAR(child.sizeDelta.x, 100.0f, 1e-4f);
 }
 
+TEST(RectTransform, TurningAboutZTurnsTheRectangleItsChildrenAndWhatPointersHit) {
+    UiTestScene scene;
+    GameObject& canvas = UiTestScene::MakeCanvas("Canvas");
+    UiImage& arrow = UiTestScene::MakePanel(canvas, "Arrow", {0, 0}, {400, 40});
+    RectTransform& rt = *arrow.GetRectTransform();
+    RectTransform& tip =
+        UiTestScene::MakeRect(arrow.GetGameObject(), "Tip", {1, .5f}, {.5f, .5f}, {0, 0}, {10, 10});
+    rt.GetTransform().SetLocalEulerAngles({0, 0, 90}); // counter-clockwise: the tip points up
+    scene.driver.RunFrames(1);
+    ExpectRect(rt.ScreenRect(), {620, 160}, {40, 400}, "a quarter turn swaps the bounding box");
+    EXPECT_NEAR(tip.ScreenCenter().x, 640.0f, 0.01f);
+    EXPECT_NEAR(tip.ScreenCenter().y, 160.0f, 0.01f) << "the child turned with its parent";
+    const glm::vec2 local = rt.ScreenPointToLocal({640, 200});
+    EXPECT_NEAR(local.x, 160.0f, 0.01f) << "screen points map back into the unturned rectangle";
+    EXPECT_NEAR(local.y, 0.0f, 0.01f);
+
+    // Turned by 45 degrees, the bar runs up and to the right: points along it hit, points beside
+    // it (inside its bounding box) do not.
+    rt.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    scene.driver.RunFrames(1);
+    EXPECT_EQ(scene.ui->Events().RaycastAt({640 + 100, 360 - 100}), &arrow.GetGameObject());
+    EXPECT_EQ(scene.ui->Events().RaycastAt({640 + 100, 360 + 100}), nullptr);
+    // The drawn quad is turned too.
+    const UiBatch& batch = scene.ui->LastBatch();
+    ASSERT_GE(batch.vertices.size(), 4u);
+    const glm::vec2 edge = batch.vertices[1].position - batch.vertices[0].position;
+    EXPECT_NEAR(edge.x, -edge.y, 0.01f) << "the bottom edge runs at 45 degrees";
+}
+
 TEST(CanvasScaler, ScalesWithTheScreenBlendingWidthAndHeightInLogSpace) {
     struct Case {
         glm::vec2 screen;
