@@ -68,9 +68,15 @@ RectTransform::Computed RectTransform::ComputeFrom(const Computed& parent) const
     out.rect = {min, max - min};
     const Transform& t = GetTransform();
     const glm::vec3 scale3 = t.LocalScale();
-    const glm::vec3 xAxis = t.LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-    const float angle = (xAxis.x == 0.0f && xAxis.y == 0.0f) ? 0.0f : std::atan2(xAxis.y, xAxis.x);
-    const float cs = std::cos(angle), sn = std::sin(angle);
+    float cs = 1.0f, sn = 0.0f;
+    if (const glm::quat& q = t.LocalRotation(); q.x != 0.0f || q.y != 0.0f || q.z != 0.0f) {
+        const glm::vec3 xAxis = q * glm::vec3(1.0f, 0.0f, 0.0f);
+        const float length = std::hypot(xAxis.x, xAxis.y);
+        if (length > 1e-6f) {
+            cs = xAxis.x / length;
+            sn = xAxis.y / length;
+        }
+    }
     // Columns: where local x and y go. Scale first, then the turn, about the pivot.
     const glm::mat2 local = glm::mat2(cs, sn, -sn, cs) * glm::mat2(scale3.x, 0.0f, 0.0f, scale3.y);
     const glm::vec2 pivotPoint = min + (max - min) * pivot;
