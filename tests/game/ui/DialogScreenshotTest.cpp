@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "game/Scripts/Util/FrameManager.h"
 #include "game/Scripts/Util/FrameTimeOverlay.h"
+#include "game/ui/DialogView.h"
 
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -112,6 +114,47 @@ TEST_P(DialogScreenshot, AreYouSureShowsItsPanelAndBothLabelsWithTheFrameTime) {
     EXPECT_EQ(label.size, glm::vec2(screen.width, screen.height * 2 / 100));
     EXPECT_GT(BrightPixels(*shot, {{0.0f, 0.0f}, {label.size.y * 6.0f, label.size.y}}, 200), 20);
     EXPECT_NE(overlay->Label()->text.find(" ms ("), std::string::npos);
+}
+
+TEST_P(DialogScreenshot, TheMessageBoxShowsItsTextsAndItsButtons) {
+    const ScreenCase screen = GetParam();
+    auto window = engine::Window::Create(
+        {.title = "message test", .width = screen.width, .height = screen.height, .resizable = false});
+    ASSERT_TRUE(window) << "no window could be opened";
+    auto renderer = engine::GlRenderer::Create(*window);
+    ASSERT_TRUE(renderer);
+    uitest::DialogScene scene({screen.width, screen.height}, std::move(renderer));
+    game::DialogView::ShowDialog("Connection failed", "dialogRewardVideoNotLoadedDescription");
+    scene.driver.RunFrames(3);
+
+    const std::string name = "message-" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    const auto path = std::filesystem::current_path() / "shots" / (name + ".png");
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::remove(path);
+    scene.render->RequestScreenshot(path, 1);
+    scene.driver.RunFrames(2);
+    const auto shot = engine::Image::Load(path);
+    ASSERT_TRUE(shot);
+
+    engine::GameObject* box = scene.Find("Window");
+    engine::GameObject* ok = scene.Find("OkButton");
+    engine::GameObject* close = scene.Find("CloseButton");
+    ASSERT_TRUE(box != nullptr && ok != nullptr && close != nullptr);
+    const engine::UiRect boxRect = RectOf(*box);
+    EXPECT_NEAR(boxRect.Center().x, screen.width / 2.0f, 2.0f);
+    EXPECT_NEAR(boxRect.Center().y, screen.height / 2.0f, 2.0f);
+    // 1920 x 1080 layout, width-height match 0.5: the box is 1000 units wide on every screen.
+    const float scale = std::sqrt((screen.width / 1920.0f) * (screen.height / 1080.0f));
+    EXPECT_NEAR(boxRect.size.x, 1000.0f * scale, 2.0f);
+    const engine::UiRect okRect = RectOf(*ok);
+    EXPECT_TRUE(boxRect.Contains(okRect.Center()));
+    EXPECT_GT(BrightPixels(*shot, okRect, 200), 20) << "the OK label";
+    engine::GameObject* description = scene.Find("Description");
+    ASSERT_NE(description, nullptr);
+    EXPECT_GT(description->GetComponent<engine::Text>()->Layout().lineCount, 1) << "the long text wraps";
+    EXPECT_GT(BrightPixels(*shot, RectOf(*description), 200), 200);
+    EXPECT_TRUE(scene.Click("CloseButton"));
+    EXPECT_EQ(scene.Find("Window"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogScreenshot,
