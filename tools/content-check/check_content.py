@@ -123,6 +123,16 @@ SCHEMAS = {
                         "target": "enum:AchievementTarget"},
     "Achievement": {"achievementData": "obj:AchievementData", "reward": "currency"},
     "Achievements": {"dataList": "list:obj:Achievement"},
+    # The lucky box and the offers, read by name by their managers.
+    "CommonChestTimer": {"rewardDelayInHours": "int", "rewardDelayInMinutes": "int", "rewardDelayInSeconds": "int"},
+    "RollData": {"velocity": "num", "minVelocity": "num", "beginSlowingDistance": "num", "endSlowingDistance": "num",
+                 "totalDistance": "num"},
+    "LuckyBoxReward": {"probability": "num", "arsenalReward": "ref?", "currencyReward": "currency"},
+    "LuckyBox": {"commonKeyCost": "int", "rareKeyCost": "int", "epicKeyCost": "int",
+                 "commonChestTimer": "obj:CommonChestTimer", "rollData": "obj:RollData",
+                 **{pool: "list:obj:LuckyBoxReward" for pool in ("_commonRewards", "_rareRewards", "_epicRewards")}},
+    "Offer": {"id": "str", "title": "str", "rewardItem": "ref", "discount": "num", "offerTime": "obj:TimeOfReward"},
+    "Offers": {"gameSessionsToShow": "int", "isOfferEnabled": "bool", "dataList": "list:obj:Offer"},
 }
 OPTIONAL_FIELDS = {"GameDataBase": {"friendlyFireSettings"}}
 
@@ -130,6 +140,11 @@ OPTIONAL_FIELDS = {"GameDataBase": {"friendlyFireSettings"}}
 REWARD_RECORDS = [("Data/Rewards/DailyRewards", "DailyRewards"), ("Data/Rewards/TimeRewards", "TimeRewards"),
                   ("Data/Rewards/RewardBox", "RewardBox"), ("Data/Quests/Quests", "Quests"),
                   ("Data/Achievements/Achievements", "Achievements")]
+REWARD_RECORDS += [("Data/LuckyBox/LuckyBox", "LuckyBox"), ("Data/Offers/Offers", "Offers")]
+# Texts the lucky box and offers views compose.
+CODE_KEYS += ["Duplicate {0}, you got your refund!", "You got {0}!", "gold", "diamond", "keys", "Keys: {0}", "Open",
+              "Open for {0} keys", "Get", "Discount {0:0}%", "Buy for {0:0}", "Congratulations!", "Cool!"]
+ITEM_KINDS = ("WeaponData", "ArmorData", "SkinData")
 MIN_DAILY_REWARDS = 7
 MIN_TIME_REWARDS = 4
 MIN_QUESTS = 6
@@ -296,6 +311,8 @@ class Checker:
                 self.problem(ref, "is not referenced by the catalogue, so the game never loads it")
         self.guarded("rewards", self.check_rewards)
         self.guarded("quests and achievements", self.check_quests_and_achievements)
+        self.guarded("lucky box", self.check_lucky_box)
+        self.guarded("offers", self.check_offers)
         self.guarded("GooglePlayGamesID", self.check_game_services)
         self.guarded("Localization", self.check_localization)
         return self.problems
@@ -692,6 +709,69 @@ class Checker:
             reward = box.get("reward")
             if isinstance(reward, dict) and isinstance(reward.get("amount"), int) and reward["amount"] <= 0:
                 self.problem("Data/Rewards/RewardBox", "the reward must be above 0")
+
+    def check_catalogue_item(self, ref, where):
+        if isinstance(ref, str) and ref and self.kinds.get(ref) not in ITEM_KINDS:
+            self.problem(where, "%r is not a weapon, armour or skin of the catalogue" % ref)
+
+    def check_lucky_box(self):
+        ref = "Data/LuckyBox/LuckyBox"
+        box = self.files.get(ref)
+        if not isinstance(box, dict):
+            return
+        if any(isinstance(box.get(k), int) and box[k] < 0 for k in ("commonKeyCost", "rareKeyCost", "epicKeyCost")):
+            self.problem(ref, "a key price cannot be negative")
+        timer = box.get("commonChestTimer") or {}
+        if any(isinstance(timer.get(k), int) and timer[k] < 0 for k in timer) or any(
+                isinstance(timer.get(k), int) and timer[k] > 59 for k in ("rewardDelayInMinutes", "rewardDelayInSeconds")):
+            self.problem(ref + ".commonChestTimer", "the delay must be hours >= 0, minutes and seconds in 0..59")
+        roll = box.get("rollData") or {}
+        if all(isinstance(roll.get(k), (int, float)) for k in SCHEMAS["RollData"]):
+            if roll["velocity"] <= 0 or not 0 < roll["minVelocity"] <= roll["velocity"]:
+                self.problem(ref + ".rollData", "needs 0 < minVelocity <= velocity, or the strip never moves")
+            if roll["beginSlowingDistance"] < 0 or roll["endSlowingDistance"] < 0 or roll["totalDistance"] <= 0:
+                self.problem(ref + ".rollData", "the zones must be 0 or more and the total distance above 0")
+        for pool in ("_commonRewards", "_rareRewards", "_epicRewards"):
+            rows = box.get(pool)
+            if not isinstance(rows, list):
+                continue
+            where = "%s.%s" % (ref, pool)
+            if not any(isinstance(r, dict) and r.get("arsenalReward") for r in rows):
+                self.problem(where, "has no item entry, so the box can never be opened")
+            elif not (isinstance(rows[-1], dict) and rows[-1].get("arsenalReward")):
+                self.problem(where, "ends with currency entries; their weight is never drawn and the box gives the keys back")
+            for i, row in enumerate(rows):
+                if not isinstance(row, dict):
+                    continue
+                at = "%s[%d]" % (where, i)
+                if isinstance(row.get("probability"), (int, float)) and row["probability"] <= 0:
+                    self.problem(at, "a weight must be above 0")
+                if row.get("arsenalReward"):
+                    self.check_catalogue_item(row["arsenalReward"], at)
+                elif isinstance(row.get("currencyReward"), dict) and isinstance(row["currencyReward"].get("amount"), int) \
+                        and row["currencyReward"]["amount"] <= 0:
+                    self.problem(at, "a currency reward must be above 0")
+
+    def check_offers(self):
+        ref = "Data/Offers/Offers"
+        offers = self.files.get(ref)
+        if not isinstance(offers, dict) or not isinstance(offers.get("dataList"), list):
+            return
+        if isinstance(offers.get("gameSessionsToShow"), int) and offers["gameSessionsToShow"] < 1:
+            self.problem(ref, "gameSessionsToShow must be 1 or more")
+        if not offers["dataList"]:
+            self.problem(ref, "needs at least one offer")
+        for i, row in enumerate(offers["dataList"]):
+            if not isinstance(row, dict):
+                continue
+            at = "%s.dataList[%d]" % (ref, i)
+            self.check_catalogue_item(row.get("rewardItem"), at)
+            if isinstance(row.get("discount"), (int, float)) and not 0 <= row["discount"] < 1:
+                self.problem(at, "the discount must be a fraction in [0, 1)")
+            time = row.get("offerTime")
+            if isinstance(time, dict) and all(isinstance(time.get(k), int) for k in "xyz"):
+                if time["x"] < 0 or not 0 <= time["y"] < 60 or not 0 <= time["z"] < 60 or time["x"] + time["y"] + time["z"] == 0:
+                    self.problem(at, "offerTime must be hours >= 0, minutes and seconds in 0..59, and not zero")
 
     def check_goals(self, ref, data_field, targets, minimum):
         """Quest and achievement lists: sizes, every target, unique descriptions, rewards above 0. The rows' data."""

@@ -309,6 +309,33 @@ TEST(ScrollRect, AScrollbarShowsAndDrivesThePosition) {
     EXPECT_NEAR(list.NormalizedPosition().y, 1.0f, 1e-3f) << "near the top of the bar: the list's top";
 }
 
+TEST(ScrollRect, AFlickGlidesOnAndSlowsToAStopInsideTheContent) {
+    UiTestScene scene;
+    GameObject& canvas = UiFactory::MakeCanvas("Canvas");
+    ScrollRect& list =
+        UiFactory::MakeScrollView(canvas.GetTransform(), "List", UiPlacement::Center({600, 400}), 0.0f);
+    for (int i = 0; i < 40; ++i)
+        UiFactory::MakePanel(list.content->GetTransform(), "Row " + std::to_string(i),
+                             UiPlacement::Center({0, 100}));
+    scene.driver.RunFrames(2);
+    const glm::vec2 centre = *UiTestDriver::WindowCenter(*list.viewport);
+    scene.player->DragAt(centre, centre + glm::vec2(0, -120), 3); // a quick flick up
+    const float released = list.content->anchoredPosition.y;
+    EXPECT_GT(list.Velocity().y, 0.0f) << "still moving after the finger left";
+    scene.driver.RunFrames(30);
+    const float glided = list.content->anchoredPosition.y;
+    EXPECT_GT(glided, released + 10.0f);
+    scene.driver.RunSeconds(5.0);
+    EXPECT_EQ(list.Velocity(), glm::vec2(0.0f)) << "it comes to rest";
+    EXPECT_GE(list.NormalizedPosition().y, 0.0f);
+    EXPECT_LE(list.NormalizedPosition().y, 1.0f);
+    // A touch stops a gliding list at once.
+    scene.player->DragAt(centre, centre + glm::vec2(0, -120), 3);
+    scene.script->PointerDown(ScriptedInputSource::When::AtFrame(0), 0, centre);
+    scene.driver.RunFrames(1);
+    EXPECT_EQ(list.Velocity(), glm::vec2(0.0f));
+}
+
 TEST(ScrollRect, ContentSmallerThanTheViewportStaysAtTheTop) {
     UiTestScene scene;
     GameObject& canvas = UiFactory::MakeCanvas("Canvas");
