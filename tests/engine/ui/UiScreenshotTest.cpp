@@ -8,6 +8,7 @@
 #include "engine/render/RenderSubsystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
@@ -47,6 +48,12 @@ TEST(UiScreenshot, PanelButtonLabelAndSliderAreDrawnOverTheScene) {
     Slider& volume =
         UiFactory::MakeSlider(panel.GetTransform(), "Volume", UiPlacement::Center({800, 80}, {0, -200}));
     volume.SetValue(0.5f);
+    // A list to the right of the panel whose rows run far below its viewport: clipped by a scissor.
+    ScrollRect& list = UiFactory::MakeScrollView(canvas.GetTransform(), "List",
+                                                 UiPlacement::At({1, 0.5f}, {-20, 0}, {300, 300}), 10.0f);
+    for (int i = 0; i < 10; ++i)
+        UiFactory::MakePanel(list.content->GetTransform(), "Row", UiPlacement::Center({0, 80}),
+                             {0.9f, 0.1f, 0.1f, 1});
 
     const auto path = std::filesystem::temp_directory_path() / "quarrion-ui-test" / "menu.png";
     std::filesystem::remove(path);
@@ -84,6 +91,11 @@ TEST(UiScreenshot, PanelButtonLabelAndSliderAreDrawnOverTheScene) {
     EXPECT_TRUE(Near(shot->At(static_cast<int>(track.position.x + track.size.x * 0.85f), y),
                      glm::vec3(UiColors::kTrack)));
     EXPECT_TRUE(Near(shot->At(static_cast<int>(track.Center().x), y), glm::vec3(UiColors::kField)));
+    // Rows show inside the list's viewport and nowhere below it.
+    const UiRect view = list.viewport->ScreenRect();
+    const int x = static_cast<int>(view.Center().x);
+    EXPECT_TRUE(Near(shot->At(x, static_cast<int>(view.position.y) + 10), {0.9f, 0.1f, 0.1f}));
+    EXPECT_TRUE(Near(shot->At(x, static_cast<int>(view.Max().y) + 8), sky)) << "the rows below are clipped";
     EXPECT_GT(render.LastFrameStats().uiDrawCalls, 0u);
 }
 
