@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -55,7 +56,8 @@ void UiFramePass::Run(glm::vec2 screenSize, UiBatch* batch) {
         CanvasFrame& frame = canvases_[i];
         frame.canvas = canvas.GetHandleAs<Canvas>();
         frame.sortingOrder = canvas.sortingOrder;
-        frame.receivesPointers = canvas.receivesPointers;
+        const GraphicRaycaster* raycaster = canvas.GetGameObject().GetComponent<GraphicRaycaster>();
+        frame.receivesPointers = canvas.receivesPointers && (raycaster == nullptr || raycaster->IsEnabled());
         Collect(frame, canvas);
         ComputeRects(frame, canvas);
         MeasureBottomUp(frame);

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/InputCaret.h"
@@ -46,6 +47,7 @@ void UiSubsystem::RegisterComponents() {
     Ensure<Canvas>(r, "Canvas");
     Ensure<CanvasScaler>(r, "CanvasScaler");
     Ensure<CanvasGroup>(r, "CanvasGroup");
+    Ensure<GraphicRaycaster>(r, "GraphicRaycaster");
     Ensure<UiImage>(r, "Image");
     Ensure<RawImage>(r, "RawImage");
     Ensure<Button>(r, "Button");

@@ -5,6 +5,7 @@
 #include "UiTestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -112,11 +113,18 @@ TEST(EventSystem, RaysHitCanvasesInSortingOrderAndChildrenOverParents) {
     scene.player->ClickAt({640 + 130, 360});
     EXPECT_EQ(menuClicks, 1) << "outside the popup the menu is reached";
 
+    // A canvas whose ray caster is off lets pointers through to the one below.
+    popup.AddComponent<GraphicRaycaster>().SetEnabled(false);
+    scene.driver.RunFrames(1);
+    scene.player->ClickAt({640 + 80, 360});
+    EXPECT_EQ(menuClicks, 2);
+    popup.GetComponent<GraphicRaycaster>()->SetEnabled(true);
+
     // Equal sorting order: the canvas made later is on top.
     popup.GetComponent<Canvas>()->sortingOrder = 0;
     scene.driver.RunFrames(1);
     scene.player->ClickAt({640 + 80, 360});
-    EXPECT_EQ(menuClicks, 2);
+    EXPECT_EQ(menuClicks, 3);
     EXPECT_EQ(popupClicks, 1);
 }
 
