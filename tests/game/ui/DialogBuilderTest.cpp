@@ -1,6 +1,7 @@
 // Built dialogs played through the scripted player: buttons found by name through the collector
 // and clicked with pointer events.
 #include "DialogScene.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "tests/game/Util/LogCapture.h"
@@ -177,4 +178,23 @@ TEST(DialogDirector, CustomSettingsBuildTheAuthoredWindow) {
     scene.driver.RunFrames(1);
     EXPECT_EQ(scene.TextOf("Title"), "Exit the game?");
     EXPECT_EQ(scene.TextOf("Label"), "Cancel");
+}
+
+TEST(DialogDirector, TheSceneTemplateBuildsUnderTheInterfaceRoot) {
+    DialogScene scene;
+    engine::Destroy(scene.director->GetGameObject()); // the scene's own comes from the template
+    scene.driver.RunFrames(1);
+    const auto source = engine::Template::Load("Prefabs/UI/DialogSystem");
+    ASSERT_TRUE(source);
+    engine::Instantiate(*source);
+    game::DialogDirector* director = game::DialogDirector::Instance();
+    ASSERT_NE(director, nullptr);
+    int sure = 0;
+    director->AreYouSure([&] { ++sure; }, "You will lost all saved data!");
+    scene.driver.RunFrames(1);
+    engine::GameObject* dialog = scene.Find("DialogHyper");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTransform().GetParent(), &scene.canvas->GetTransform());
+    ASSERT_TRUE(scene.Click("PositiveButton"));
+    EXPECT_EQ(sure, 1);
 }
