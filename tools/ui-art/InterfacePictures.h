@@ -9,7 +9,7 @@
 
 namespace uiart {
 
-// Everything under Sprites/UI, HUD and lobby pictures included.
+// Everything under Sprites/UI, HUD and lobby pictures included, and the share picture "ShareImage".
 std::vector<Picture> PaintInterfacePictures();
 // Crosshair bar, hit marker, damage flash and arrow, grenade, touch stick and action buttons.
 std::vector<Picture> PaintHudPictures();

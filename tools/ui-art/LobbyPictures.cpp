@@ -1,8 +1,9 @@
 // The lobby's pictures: the state frames and badge of item rows, the three lucky boxes, and the
-// trophy, clock, back and share icons.
+// trophy, clock, back and share icons, and the picture the share button sends.
 
 #include "IconStyle.h"
 #include "InterfacePictures.h"
+#include "ItemIcons.h"
 
 namespace uiart {
 
@@ -78,6 +79,23 @@ Picture ShareIcon() {
     return Fixed("Sprites/UI/Share", std::move(c));
 }
 
+// The picture the share button sends (resource "ShareImage"): the Quarry under a big gold star badge.
+Picture ShareImage() {
+    Canvas c(960, 540);
+    IconRequest quarry;
+    quarry.kind = IconKind::MapPreview;
+    quarry.type = "Quarry";
+    PaintMap(c, quarry);
+    const glm::vec2 m{480, 250};
+    PaintIcon(c, {{Circle(m, 150), palette::kBlue}}, 8.0f);
+    c.Fill(Circle(m, 128), VerticalGradient(Hex(0x23467A), Hex(0x172E52), 120, 380));
+    c.Fill(Outline(Circle(m, 128), 6), palette::kGold);
+    PaintIcon(c, {{Grow(Star(m + glm::vec2(0, 8), 100, 42, 5), 4), palette::kGold}}, 7.0f);
+    PaintDetail(c, Intersect(Star(m + glm::vec2(0, 8), 100, 42, 5), Circle(m + glm::vec2(-30, -40), 60)),
+                WithAlpha(palette::kWhite, 0.25f));
+    return Fixed("ShareImage", std::move(c));
+}
+
 } // namespace
 
 std::vector<Picture> PaintLobbyPictures() {
@@ -93,6 +111,7 @@ std::vector<Picture> PaintLobbyPictures() {
     out.push_back(Clock());
     out.push_back(BackIcon());
     out.push_back(ShareIcon());
+    out.push_back(ShareImage());
     return out;
 }
 
