@@ -2,6 +2,7 @@
 // add-ons, the interface root, localized labels and lists, idle blending and the frame-time label.
 #include "DialogScene.h"
 #include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -82,8 +83,12 @@ TEST(CanvasExtension, ImagesTakeTheFittedSize) {
     EXPECT_EQ(game::CanvasExtension::SizeToParent(image), glm::vec2(100, 50));
     EXPECT_EQ(game::CanvasExtension::SizeToParentHeight(image), glm::vec2(200, 100));
     EXPECT_EQ(game::CanvasExtension::SizeToParentWidth(image, 0.5f), glm::vec2(50, 25));
-    image.GetTransform().SetLocalEulerAngles({0, 0, 90});
-    EXPECT_EQ(game::CanvasExtension::SizeToParent(image), glm::vec2(100, 50));
+
+    auto& turned = PictureIn<engine::UiImage>(*scene.canvas, {100, 50}, {200, 100});
+    turned.GetGameObject().SetActive(true);
+    EXPECT_EQ(game::CanvasExtension::SizeToParent(turned), glm::vec2(100, 50));
+    turned.GetTransform().SetLocalEulerAngles({0, 0, 270}); // on its side: 50 wide, 100 high to fill
+    EXPECT_EQ(game::CanvasExtension::SizeToParent(turned), glm::vec2(50, 25));
 
     auto& loose = engine::CreateGameObject("Loose")->AddComponent<engine::UiImage>();
     EXPECT_EQ(game::CanvasExtension::SizeToParent(loose), glm::vec2(0.0f)); // no rectangle: nothing to fit
@@ -199,12 +204,22 @@ TEST(AnimatorBlend, PicksABlendBetweenZeroAndOneWhenEnabled) {
     GameObject& dummy = *engine::CreateGameObject("Dummy");
     dummy.SetActive(false);
     auto& animator = dummy.AddComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Blend", engine::AnimatorParameterType::Float, -1.0f});
+    animator.SetController(controller);
     dummy.AddComponent<game::AnimatorBlend>();
-    animator.SetFloat("Blend", -1.0f);
-    dummy.SetActive(true);
-    const float blend = animator.GetFloat("Blend");
-    EXPECT_GE(blend, 0.0f);
-    EXPECT_LE(blend, 1.0f);
+    ASSERT_FLOAT_EQ(animator.GetFloat("Blend"), -1.0f);
+    std::vector<float> blends;
+    for (int i = 0; i < 4; ++i) {
+        dummy.SetActive(true);
+        blends.push_back(animator.GetFloat("Blend"));
+        dummy.SetActive(false);
+    }
+    for (float blend : blends) {
+        EXPECT_GE(blend, 0.0f);
+        EXPECT_LE(blend, 1.0f);
+    }
+    EXPECT_NE(blends[0], blends[1]) << "each enabling picks anew";
 }
 
 TEST(LocalizedTexts, LabelsAndListsFollowTheLanguage) {
