@@ -13,6 +13,7 @@
 #include "game/Scripts/Util/Log.h"
 #include "game/data/GameDataBase.h"
 #include "game/data/ItemPicker.h"
+#include "game/ui/DialogDirector.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -251,8 +252,10 @@ void LuckyBoxManager::OnRollCompleted() {
     }
     if (showResult)
         showResult(text);
+    else if (DialogDirector* dialogs = DialogDirector::Instance())
+        dialogs->RewardResult(text, [] {});
     else
-        engine::log::Info(kChannel, "{}", text);
+        engine::log::Info(kChannel, "LuckyBoxManager: OnRollCompleted() {} (no dialogs in the scene)", text);
     if (_isFree) {
         _isFree = false;
         TimeManager::LuckyBox::Time_SetWaitTime(FreeBoxDelay());

@@ -12,8 +12,8 @@
 // The view animates the roll (rollStarter, with LuckyBoxStrip) and calls OnRollCompleted() when
 // the strip stops; with no view the roll completes at once. The outcome: an item the player owns
 // already refunds its gold or diamond price ("Duplicate {0}, you got your refund!"), anything else
-// is granted ("You got {0}!"); the text goes to showResult (the reward result dialog). A free roll
-// restarts the free-box wait.
+// is granted ("You got {0}!"); the text is shown in the reward result dialog. A free roll restarts
+// the free-box wait.
 //
 // Prices, the free-box delay, the roll tuning and the pools are the record named by dataResource
 // (see assets/Resources/README.md), read when the manager initializes. A scene singleton of the
@@ -81,7 +81,8 @@ public:
     // The view's StartRoll(reward, velocity, totalDistance, minVelocity, beginSlowingDistance,
     // endSlowingDistance); none: the roll completes at once.
     std::function<void(const Reward&, const RollData&)> rollStarter;
-    // Shows the outcome text (the reward result dialog); none: a log line.
+    // Shows the outcome text; none: the scene's reward result dialog (DialogDirector), or a log
+    // line when the scene has no dialogs.
     std::function<void(const std::string& description)> showResult;
     // Opens the lucky box view (the lobby object's click).
     std::function<void()> showView;
