@@ -15,22 +15,29 @@ CanvasGroup::Effect CanvasGroup::Combine(const Effect& parent) const {
     return {parent.alpha * a, parent.interactable && interactable, parent.blocksRaycasts && blocksRaycasts};
 }
 
-CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
-    // Gather from the object up, then combine from the top down.
-    std::vector<const CanvasGroup*> chain;
-    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
-        for (const CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!g->IsEnabled())
-                continue;
-            chain.push_back(g);
-        }
-        if (!chain.empty() && chain.back()->ignoreParentGroups)
+namespace {
+// The effect on the object at `t`: its own enabled group over its parent's effect (none above a
+// group that ignores its parents).
+CanvasGroup::Effect EffectAt(const Transform* t) {
+    if (t == nullptr)
+        return {};
+    const CanvasGroup* group = nullptr;
+    for (const auto& c : t->GetGameObject().Components())
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            g != nullptr && g->IsEnabled() && !g->IsDestroying()) {
+            group = g;
             break;
-    }
-    Effect effect;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        effect = (*it)->Combine(effect);
-    return effect;
+        }
+    if (group == nullptr)
+        return EffectAt(t->GetParent());
+    if (group->ignoreParentGroups)
+        return group->Combine({});
+    return group->Combine(EffectAt(t->GetParent()));
+}
+} // namespace
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
+    return EffectAt(&object.GetTransform());
 }
 
 void CanvasGroup::DeclareFields(FieldVisitor& v) {

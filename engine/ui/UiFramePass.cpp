@@ -11,6 +11,8 @@
 #include "engine/ui/UiBatchBuilder.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -20,6 +22,38 @@ UiRect ToScreen(const RectTransform::Computed& c, float scale, float screenHeigh
     const UiRect r = c.mapping.Bounds(c.rect);
     return UiRect::FromMinMax({r.Min().x * scale, screenHeight - r.Min().y * scale},
                               {r.Max().x * scale, screenHeight - r.Max().y * scale});
+}
+
+// What the pass needs of a component, found once per concrete type (dynamic casts are costly).
+enum class Kind { Other, Rect, Graphic, Group, Layout, Element, Fitter, Mask };
+
+Kind Classify(Component& c) {
+    if (dynamic_cast<RectTransform*>(&c) != nullptr)
+        return Kind::Rect;
+    if (dynamic_cast<Graphic*>(&c) != nullptr)
+        return Kind::Graphic;
+    if (dynamic_cast<CanvasGroup*>(&c) != nullptr)
+        return Kind::Group;
+    if (dynamic_cast<LayoutGroup*>(&c) != nullptr)
+        return Kind::Layout;
+    if (dynamic_cast<LayoutElement*>(&c) != nullptr)
+        return Kind::Element;
+    if (dynamic_cast<ContentSizeFitter*>(&c) != nullptr)
+        return Kind::Fitter;
+    if (dynamic_cast<RectMask2D*>(&c) != nullptr)
+        return Kind::Mask;
+    return Kind::Other;
+}
+
+Kind KindOf(Component& c) {
+    static std::unordered_map<const std::type_info*, Kind> kinds;
+    const std::type_info* type = &typeid(c);
+    const auto it = kinds.find(type);
+    if (it != kinds.end())
+        return it->second;
+    const Kind kind = Classify(c);
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 template <class T> T* Enabled(T* component) {
@@ -87,38 +121,37 @@ void UiFramePass::Collect(CanvasFrame& frame, Canvas& canvas) {
             Component* component = c.get();
             if (component->IsDestroying())
                 continue;
-            if (node.rect == nullptr)
-                if (auto* r = dynamic_cast<RectTransform*>(component)) {
-                    node.rect = r;
-                    continue;
-                }
-            if (node.graphic == nullptr)
-                if (auto* g = dynamic_cast<Graphic*>(component)) {
-                    node.graphic = g;
-                    continue;
-                }
-            if (auto* g = dynamic_cast<CanvasGroup*>(component)) {
-                if (group == nullptr && g->IsEnabled())
-                    group = g;
-                continue;
+            switch (KindOf(*component)) {
+            case Kind::Rect:
+                if (node.rect == nullptr)
+                    node.rect = static_cast<RectTransform*>(component);
+                break;
+            case Kind::Graphic:
+                if (node.graphic == nullptr)
+                    node.graphic = static_cast<Graphic*>(component);
+                break;
+            case Kind::Group:
+                if (group == nullptr && component->IsEnabled())
+                    group = static_cast<CanvasGroup*>(component);
+                break;
+            case Kind::Layout:
+                if (node.layout == nullptr)
+                    node.layout = static_cast<LayoutGroup*>(component);
+                break;
+            case Kind::Element:
+                if (node.element == nullptr)
+                    node.element = static_cast<LayoutElement*>(component);
+                break;
+            case Kind::Fitter:
+                if (node.fitter == nullptr)
+                    node.fitter = static_cast<ContentSizeFitter*>(component);
+                break;
+            case Kind::Mask:
+                node.mask = node.mask || component->IsEnabled();
+                break;
+            case Kind::Other:
+                break;
             }
-            if (node.layout == nullptr)
-                if (auto* l = dynamic_cast<LayoutGroup*>(component)) {
-                    node.layout = l;
-                    continue;
-                }
-            if (node.element == nullptr)
-                if (auto* e = dynamic_cast<LayoutElement*>(component)) {
-                    node.element = e;
-                    continue;
-                }
-            if (node.fitter == nullptr)
-                if (auto* f = dynamic_cast<ContentSizeFitter*>(component)) {
-                    node.fitter = f;
-                    continue;
-                }
-            if (auto* m = dynamic_cast<RectMask2D*>(component); m != nullptr && m->IsEnabled())
-                node.mask = true;
         }
         const CanvasGroup::Effect inherited =
             p.parent >= 0 ? frame.nodes[static_cast<std::size_t>(p.parent)].effect : CanvasGroup::Effect{};
