@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/Util/Log.h"
 #include "game/ui/LocalizedText.h"
@@ -109,6 +110,7 @@ engine::GameObject& DialogView::MakeCanvas() {
     canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
     canvas.sortingOrder = kCanvasSortingOrder;
     canvas.receivesPointers = true;
+    object.AddComponent<engine::GraphicRaycaster>();
     auto& scaler = object.AddComponent<engine::CanvasScaler>();
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1920.0f, 1080.0f};

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiImage.h"
 #include "game/ui/BaseViewUI.h"
 #include "game/ui/WaitViewManager.h"
@@ -63,6 +64,7 @@ TEST(QueuedDialog, TheCanvasIsMadeOnceOverEverythingAndKeptAcrossScenes) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->GetName(), "DialogCanvas");
     EXPECT_EQ(canvas->GetComponent<engine::Canvas>()->sortingOrder, 999);
+    EXPECT_NE(canvas->GetComponent<engine::GraphicRaycaster>(), nullptr);
     const auto* scaler = canvas->GetComponent<engine::CanvasScaler>();
     EXPECT_EQ(scaler->uiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     EXPECT_EQ(scaler->referenceResolution, glm::vec2(1920.0f, 1080.0f));
