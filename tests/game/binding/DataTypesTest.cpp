@@ -1,6 +1,9 @@
 #include "game/binding/DataTypes.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectTreeSerializer.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "game/binding/ButtonString.h"
@@ -183,4 +186,30 @@ TEST_F(Tools, ParentScopedLoadDefaultsToTheComponentName) {
     EXPECT_EQ(rooted.m_resumeButton.gameObject(), shopClose);
     EXPECT_EQ(rooted.m_root.gameObject(), shopClose);
     EXPECT_EQ(lines, (std::vector<std::string>{"m_root LoadByName", "m_resumeButton LoadByName"}));
+}
+
+TEST_F(Tools, NamedReferencesTravelThroughTemplatesAsPlainFields) {
+    engine::ComponentRegistry::Instance().Register<HudMenus>("BindingTestHudMenus");
+    GameObject& panel = *Make("Panel");
+    GameObject& close = *Make("Close", &panel);
+    auto& menus = panel.AddComponent<HudMenus>();
+    menus.m_quitButton.m_nameOfObject = "Close";
+    menus.m_quitButton.Value = close.AddComponent<engine::Button>().GetHandleAs<engine::Button>();
+    menus.slots.resize(1);
+    menus.slots[0].icon.m_nameOfObject = "Icon (0)";
+
+    const nlohmann::json saved = engine::ObjectTreeSerializer::SaveTree(panel);
+    const auto& fields = saved["components"][0]["fields"];
+    EXPECT_EQ(fields["m_quitButton"]["m_nameOfObject"], "Close");
+    EXPECT_EQ(fields["slots"][0]["icon"]["m_nameOfObject"], "Icon (0)");
+
+    GameObject* copy = engine::Instantiate(engine::Template::FromJson(saved)).Get();
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<HudMenus>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->m_quitButton.m_nameOfObject, "Close");
+    ASSERT_NE(copied->m_quitButton.gameObject(), nullptr);
+    EXPECT_NE(copied->m_quitButton.gameObject(), &close); // the copy's own button
+    EXPECT_EQ(copied->m_quitButton.gameObject()->GetTransform().GetParent(), &copy->GetTransform());
+    EXPECT_EQ(copied->slots[0].icon.m_nameOfObject, "Icon (0)");
 }
