@@ -1,0 +1,119 @@
+#include "game/questsui/AchievementsMenuUI.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/Scripts/Manager/AchievementsManager.h"
+#include "game/binding/CollectorScript.h"
+#include "game/questsui/AchievementsEntry.h"
+
+#include <vector>
+
+namespace game {
+
+QUARRION_REGISTER_COMPONENT(AchievementsMenuUI)
+
+AchievementsMenuUI* AchievementsMenuUI::Live() {
+    AchievementsMenuUI* recorded = _instance.Get();
+    return recorded != nullptr && !recorded->IsDestroying() ? recorded : nullptr;
+}
+
+AchievementsMenuUI* AchievementsMenuUI::Instance() {
+    if (Live() == nullptr)
+        Init();
+    return Live();
+}
+
+void AchievementsMenuUI::SetInstance(AchievementsMenuUI* instance) {
+    _instance = instance != nullptr ? instance->GetHandleAs<AchievementsMenuUI>()
+                                    : engine::Handle<AchievementsMenuUI>{};
+}
+
+void AchievementsMenuUI::Init() {
+    CollectorScript* collector = CollectorScript::Instance();
+    if (collector == nullptr)
+        return;
+    AchievementsMenuUI* found = collector->GetSceneGameObject<AchievementsMenuUI>(false);
+    if (found == nullptr || found->IsDestroying())
+        return;
+    _instance = found->GetHandleAs<AchievementsMenuUI>();
+    found->Initialize();
+}
+
+void AchievementsMenuUI::Initialize() {
+    if (initialized_)
+        return;
+    initialized_ = true;
+    BindCloseButton();
+}
+
+void AchievementsMenuUI::Awake() {
+    if (Live() == nullptr) {
+        Init();
+        if (Live() == nullptr) {
+            // Made after the collector took its index: this one is the instance.
+            _instance = GetHandleAs<AchievementsMenuUI>();
+            Initialize();
+            HideAtStart();
+            return;
+        }
+    }
+    if (Live() != this) {
+        engine::log::Warning("game", "Destroying {}, caused by one singleton instance",
+                             GetGameObject().GetName());
+        engine::Destroy(GetGameObject());
+        return;
+    }
+    Initialize();
+    HideAtStart();
+}
+
+void AchievementsMenuUI::Show() {
+    ProgressListView::Show();
+    CreateEntries();
+}
+
+void AchievementsMenuUI::CreateEntries() {
+    AchievementsManager* manager = AchievementsManager::Instance();
+    if (manager == nullptr) {
+        engine::log::Warning("ui", "{}: no achievements manager in the scene; the list stays empty",
+                             GetGameObject().GetName());
+        return;
+    }
+    manager->CreateEntries();
+    FollowManager();
+}
+
+void AchievementsMenuUI::LateUpdate() {
+    FollowManager();
+}
+
+void AchievementsMenuUI::FollowManager() {
+    AchievementsManager* manager = AchievementsManager::Existing();
+    if (manager == nullptr || !manager->IsCreated)
+        return;
+    std::vector<Currency> rewards;
+    rewards.reserve(manager->dataList.size());
+    for (const AchievementsManager::Data& data : manager->dataList)
+        rewards.push_back(data.reward);
+    Follow(manager->Entries(), rewards);
+}
+
+bool AchievementsMenuUI::TakeEntry(std::size_t index) {
+    AchievementsManager* manager = AchievementsManager::Existing();
+    if (manager == nullptr || index >= manager->Entries().size() || !manager->Entries()[index].interactable)
+        return false;
+    manager->ClickEntry(index);
+    FollowManager();
+    return manager->Entries()[index].toggle;
+}
+
+std::string_view AchievementsMenuUI::EntryTemplate() const {
+    return AchievementsEntry::kTemplate;
+}
+
+bool AchievementsMenuUI::IsEntryOfThisList(const ProgressEntry& row) const {
+    return dynamic_cast<const AchievementsEntry*>(&row) != nullptr;
+}
+
+} // namespace game
