@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBatchBuilder.h"
 
@@ -44,12 +43,6 @@ const TextLayoutResult& Text::LayoutInto(Cache& cache, float pixelsPerUnit, glm:
     cache.result = LayoutText(text, style, box);
     cache.valid = true;
     return cache.result;
-}
-
-float Text::PixelsPerUnit() const {
-    const RectTransform* rt = GetRectTransform();
-    const Canvas* canvas = rt != nullptr ? rt->RootCanvas() : nullptr;
-    return canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
 }
 
 const TextLayoutResult& Text::Layout() {

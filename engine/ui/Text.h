@@ -45,7 +45,6 @@ private:
         TextLayoutResult result;
     };
     const TextLayoutResult& LayoutInto(Cache& cache, float pixelsPerUnit, glm::vec2 box);
-    float PixelsPerUnit() const;
 
     Cache draw_;    // at the screen's scale
     Cache measure_; // in canvas units
