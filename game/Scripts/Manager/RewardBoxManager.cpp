@@ -7,6 +7,7 @@
 #include "game/Scripts/Manager/CurrencyManager.h"
 #include "game/Scripts/Manager/RewardRecordReader.h"
 #include "game/Scripts/Manager/TimeManager.h"
+#include "game/audio/AudioManager.h"
 
 #include <fmt/format.h>
 
@@ -48,6 +49,8 @@ void RewardBoxManager::Initialize() {
 void RewardBoxManager::RewardSuccessAction() {
     CurrencyManager::AddCurrency(reward.type, reward.amount);
     TimeManager::RewardBox::SetWaitTime(Delay());
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->PlaySound(audio->buttonShopSound);
 }
 
 void RewardBoxManager::SetTime() {

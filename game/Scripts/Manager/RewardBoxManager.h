@@ -2,10 +2,10 @@
 // The lobby's reward box: one reward that becomes available again a configured delay after it was
 // collected. The waiting period is the reward box timer (available at first run).
 //
-// RewardSuccessAction() pays the box and restarts the wait; it is the success action of a watched
-// reward video. The reward and the delay are the record named by dataResource ({"delayInHours",
-// "delayInMinutes", "delayInSeconds", "reward": {"type", "amount"}}), read when the manager
-// initializes. A process-wide singleton. Main thread only.
+// RewardSuccessAction() pays the box, restarts the wait and plays the shop sound; it is the
+// success action of a watched reward video. The reward and the delay are the record named by
+// dataResource ({"delayInHours", "delayInMinutes", "delayInSeconds", "reward": {"type",
+// "amount"}}), read when the manager initializes. A process-wide singleton. Main thread only.
 
 #include "game/Scripts/Manager/TimeSpan.h"
 #include "game/Scripts/Util/Singleton.h"

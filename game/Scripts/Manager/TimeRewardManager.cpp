@@ -138,8 +138,11 @@ void TimeRewardManager::Take(std::size_t index) {
 }
 
 void TimeRewardManager::Update() {
-    if (!TimeManager::TimeReward::IsNextDayReached())
-        return;
+    if (TimeManager::TimeReward::IsNextDayReached())
+        RestartCycle();
+}
+
+void TimeRewardManager::RestartCycle() {
     TimeManager::TimeReward::Time_SetFirstTaken(TimeSpan::Zero());
     CacheUtil::Set(TimeRewardTakenCountKey, int32_t{0});
     ClearTimeEntry();

@@ -60,6 +60,9 @@ public:
     const std::vector<RewardEntryState>& Entries() const { return entries_; }
     void ClickEntry(std::size_t index);
     bool IsCreated() const { return _isCreated; }
+    // Starts a new cycle now (what a later calendar day does): reference = now, nothing taken,
+    // the list rebuilt.
+    void RestartCycle();
 
     static int32_t GetTakenCount();
 
