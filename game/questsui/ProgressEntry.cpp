@@ -61,8 +61,14 @@ void ProgressEntry::ShowText(engine::Text* label, std::string_view text, bool is
 }
 
 void ProgressEntry::SetInteractable(bool interactable) {
-    if (engine::Button* button = getButton.Get())
-        button->interactable = interactable;
+    engine::Button* button = getButton.Get();
+    if (button == nullptr)
+        return;
+    button->interactable = interactable;
+    const engine::ResourceRef& picture = interactable ? readySprite : unavailableSprite;
+    if (auto* image = dynamic_cast<engine::UiImage*>(button->TargetGraphic());
+        image != nullptr && !picture.name.empty() && image->sprite != picture)
+        image->sprite = picture;
 }
 
 void ProgressEntry::SetTaken(bool taken) {
@@ -89,6 +95,8 @@ void ProgressEntry::DeclareFields(engine::FieldVisitor& v) {
     v.Field("completeToggle", completeToggle);
     v.Field("progressImage", progressImage);
     v.Field("getButton", getButton);
+    v.Field("readySprite", readySprite);
+    v.Field("unavailableSprite", unavailableSprite);
 }
 
 } // namespace game

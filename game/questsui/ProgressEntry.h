@@ -34,6 +34,9 @@ public:
     engine::Handle<engine::Toggle> completeToggle;
     engine::Handle<engine::UiImage> progressImage;
     engine::Handle<engine::Button> getButton;
+    // The button's picture while it can be pressed and while it cannot (unchanged when empty).
+    engine::ResourceRef readySprite;
+    engine::ResourceRef unavailableSprite;
 
     // What a click on an open row does (set by the list); true when the reward was paid.
     std::function<bool()> onTake;
