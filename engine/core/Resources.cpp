@@ -40,6 +40,14 @@ bool Resources::IsValidName(std::string_view name) {
 
 std::optional<std::filesystem::path>
 Resources::ResolvePath(std::string_view name, std::initializer_list<std::string_view> extensions) const {
+    auto found = FindPath(name, extensions);
+    if (!found && IsValidName(name))
+        log::Warning("resources", "resource '{}' not found", name);
+    return found;
+}
+
+std::optional<std::filesystem::path>
+Resources::FindPath(std::string_view name, std::initializer_list<std::string_view> extensions) const {
     if (!IsValidName(name)) {
         log::Warning("resources", "refused resource name '{}'", name);
         return std::nullopt;
@@ -67,7 +75,6 @@ Resources::ResolvePath(std::string_view name, std::initializer_list<std::string_
             return candidate;
         }
     }
-    log::Warning("resources", "resource '{}' not found", name);
     return std::nullopt;
 }
 

@@ -34,6 +34,9 @@ public:
     // First existing file for name + each extension ("" = the name as given), over the roots.
     std::optional<std::filesystem::path>
     ResolvePath(std::string_view name, std::initializer_list<std::string_view> extensions = {""}) const;
+    // The same for a resource that may well be absent (an optional sidecar): no warning when missing.
+    std::optional<std::filesystem::path>
+    FindPath(std::string_view name, std::initializer_list<std::string_view> extensions = {""}) const;
     // Tries name, name.json, name.txt.
     std::optional<std::string> LoadText(std::string_view name) const;
     std::optional<std::vector<std::uint8_t>>

@@ -14,7 +14,7 @@ namespace {
 std::optional<glm::vec4> ReadBorder(std::string_view name, int width, int height) {
     Resources fallback;
     Resources& resources = Engine::HasCurrent() ? Engine::Current().GetResources() : fallback;
-    const auto path = resources.ResolvePath(name, {".json"});
+    const auto path = resources.FindPath(name, {".json"});
     if (!path)
         return std::nullopt; // no sidecar: no borders
     const auto text = Resources::ReadFile(*path);
