@@ -143,7 +143,8 @@ REWARD_RECORDS = [("Data/Rewards/DailyRewards", "DailyRewards"), ("Data/Rewards/
 REWARD_RECORDS += [("Data/LuckyBox/LuckyBox", "LuckyBox"), ("Data/Offers/Offers", "Offers")]
 # Texts the lucky box and offers views compose.
 CODE_KEYS += ["Duplicate {0}, you got your refund!", "You got {0}!", "gold", "diamond", "keys", "Keys: {0}", "Open",
-              "Open for {0} keys", "Get", "Discount {0:0}%", "Buy for {0:0}", "Congratulations!", "Cool!"]
+              "Open for {0} keys", "Get", "Discount {0:0}%", "Buy for {0:0}", "Congratulations!", "Cool!",
+              "Lucky Box", "Common", "Rare", "Epic", "Special Offer", "Offers"]
 ITEM_KINDS = ("WeaponData", "ArmorData", "SkinData")
 MIN_DAILY_REWARDS = 7
 MIN_TIME_REWARDS = 4

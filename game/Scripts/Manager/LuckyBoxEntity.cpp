@@ -3,7 +3,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/Scripts/Manager/LuckyBoxManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
 
 #include <fmt/format.h>
@@ -16,6 +18,18 @@ void LuckyBoxEntity::DeclareFields(engine::FieldVisitor& visitor) {
     visitor.Field("titleText", titleText);
     visitor.Field("timerText", timerText);
     visitor.Field("animator", animator);
+    visitor.Field("button", button);
+}
+
+void LuckyBoxEntity::Start() {
+    if (_isClickWired)
+        return;
+    _isClickWired = true;
+    if (engine::Button* press = button.Get())
+        press->onClick.AddListener([] {
+            if (LuckyBoxManager* box = LuckyBoxManager::Instance())
+                box->OnClickLuckyBox();
+        });
 }
 
 void LuckyBoxEntity::Launch() {
@@ -36,8 +50,8 @@ void LuckyBoxEntity::Update() {
 
 void LuckyBoxEntity::SetShow(bool value) {
     _isShowNewReward = value;
-    if (engine::GameObject* title = titleText.Get())
-        title->SetActive(value);
+    if (engine::Text* title = titleText.Get())
+        title->GetGameObject().SetActive(value);
     if (engine::Text* timer = timerText.Get())
         timer->GetGameObject().SetActive(!value);
     if (engine::Animator* boxAnimator = animator.Get())
