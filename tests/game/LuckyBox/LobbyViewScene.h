@@ -9,6 +9,8 @@
 #include "game/Scripts/Manager/LaunchManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/Scripts/Monetization/Purchase/PurchaseManager.h"
+#include "game/luckyboxui/LuckyBoxUiComponents.h"
+#include "game/offersui/OffersUiComponents.h"
 #include "game/persistence/PersistentData.h"
 #include "tests/game/ui/DialogScene.h"
 
@@ -21,6 +23,8 @@
 class LobbyViewScene : public uitest::DialogScene {
 public:
     LobbyViewScene() {
+        game::LuckyBoxUiComponents::Register();
+        game::OffersUiComponents::Register();
         static std::atomic<int> counter{0};
         folder = std::filesystem::temp_directory_path() /
                  ("quarrion-lobby-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));

@@ -47,6 +47,9 @@ TEST_F(LuckyBoxViewTest, TheStillStripAndTheCaptions) {
     EXPECT_EQ(view->usualBoxText->text, "Open"); // the free box is due
     EXPECT_EQ(view->rareBoxText->text, "5");
     EXPECT_EQ(view->uniqueBoxText->text, "10");
+    engine::Transform* rareName = view->openRareBoxButton->GetTransform().Find("Name");
+    ASSERT_NE(rareName, nullptr);
+    EXPECT_EQ(rareName->GetGameObject().GetComponent<engine::Text>()->text, "Rare");
     // Edges at -1050 and 1050: entries at 1050, 750, ..., -750, each showing a pool picture.
     ASSERT_EQ(view->Strip().Entries().size(), 7u);
     EXPECT_EQ(Widgets(), 7u);
