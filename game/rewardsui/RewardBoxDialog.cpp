@@ -50,7 +50,9 @@ void RewardBoxDialog::Show() {
 
 void RewardBoxDialog::ShowRewardVideo() {
     GooglePlayGameManager::SendEvent(GooglePlayGamesID::Instance().event_video_reward);
-    if (RewardBoxManager* box = RewardBoxManager::Instance())
+    // Only a box that is due pays: a second call before the wait is over pays nothing.
+    if (RewardBoxManager* box = RewardBoxManager::Instance();
+        box != nullptr && RewardBoxManager::IsRewardAvailable())
         box->RewardSuccessAction();
     Hide();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The dialog the lobby's reward box opens: the box's reward ("+75" with its currency's picture),
 // a close button that hides it, and a watch button that calls ShowRewardVideo(): the game-services
-// event "event_video_reward" is reported, the box is paid (RewardBoxManager::RewardSuccessAction,
-// which restarts its wait) and the dialog hides.
+// event "event_video_reward" is reported, the box is paid when it is due (RewardBoxManager::
+// RewardSuccessAction, which restarts its wait) and the dialog hides.
 //
 // Initialize() (once, when it wakes) wires the two buttons; Show() also fills in the reward. The
 // dialog is the template "Prefabs/UI/Rewards/RewardBoxDialog". Main thread only.

@@ -81,6 +81,8 @@ TEST_F(RewardBox, CollectingShowsTheTimeLeftUntilTheBoxIsDueAgain) {
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_EQ(Balance(type), before + manager->reward.amount);
     EXPECT_EQ(EventCount(), 1);
+    dialog->ShowRewardVideo(); // a second watch before the wait is over
+    EXPECT_EQ(Balance(type), before + manager->reward.amount);
 
     scene->Frame(1s);
     EXPECT_FALSE(box->IsShown());

@@ -23,6 +23,9 @@ protected:
         scene = std::make_unique<rewardsui::RewardsScene>(store_);
         StartLobby();
         engine::GameObject& placed = scene->Place("Prefabs/UI/Rewards/RewardView");
+        // A row left in the list by whoever laid the scene out.
+        engine::Instantiate(*engine::Template::Load(RewardViewUI::kEntryPrefab),
+                            &placed.GetComponent<RewardViewUI>()->dailyContent->GetTransform());
         // The lobby's scene names its menu button as the view's open button.
         placed.GetComponent<RewardViewUI>()->openButton = scene->openButton->GetHandleAs<engine::Button>();
         view = RewardViewUI::Instance();

@@ -93,8 +93,18 @@ TEST_F(RewardsScreenshot, TheRewardsViewShowsBothListsWithTheirCaptionsIconsAndB
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(scene->Click(*scene->openButton));
     scene->Frame(5min + 1s); // day 1 and the first timed reward can be collected
+    ASSERT_TRUE(scene->Click(*view->DailyEntries()[0]->getButton));
+    scene->Frame();
     const auto shot = Shoot("rewards");
     ASSERT_TRUE(shot);
+    // Day 1 taken: its check mark is drawn, day 2's box is empty.
+    const auto ink = [&](const game::RewardEntry& row) {
+        return Count(*shot, RectOf(*row.toggle), [](glm::u8vec4 p) { return Luma(p) > 120; });
+    };
+    EXPECT_GT(ink(*view->DailyEntries()[0]), ink(*view->DailyEntries()[1]) + 100);
+    EXPECT_LT(Count(*shot, RectOf(*view->DailyEntries()[0]->getButton), Greenish),
+              Count(*shot, RectOf(*view->TimeEntries()[0]->getButton), Greenish))
+        << "a taken row's button is dimmed";
 
     ASSERT_FALSE(view->DailyEntries().empty());
     ASSERT_FALSE(view->TimeEntries().empty());
@@ -107,6 +117,8 @@ TEST_F(RewardsScreenshot, TheRewardsViewShowsBothListsWithTheirCaptionsIconsAndB
         const engine::UiRect icon = RectOf(*first.iconList[0]);
         EXPECT_GT(Count(*shot, icon, Golden), 200) << "the gold coin";
     }
+    EXPECT_GT(Count(*shot, RectOf(*view->TimeEntries()[0]->getButton), Greenish), 500)
+        << "a collectable row's green button";
     // Every row of the chain is on screen, inside the window.
     const engine::UiRect frame = RectOf(*scene->Find("Window")->GetComponent<engine::RectTransform>());
     for (const auto& row : view->DailyEntries()) {
