@@ -65,11 +65,14 @@ OffersManager* OffersMenuUI::BindManager() {
     const engine::Handle<OffersMenuUI> self = GetHandleAs<OffersMenuUI>();
     offers->change = [self](const OffersManager::Content& content) {
         if (OffersMenuUI* view = self.Get())
-            view->Change(content.texture, content.title, content.discount, content.buy, content.currencyIndex,
-                         content.currency, [] {
-                             if (OffersManager* manager = OffersManager::Instance())
-                                 manager->Buy();
-                         });
+            view->Change(
+                content.texture, content.title, content.discount, content.buy, content.currencyIndex,
+                content.currency,
+                [] {
+                    if (OffersManager* manager = OffersManager::Instance())
+                        manager->Buy();
+                },
+                content.icon);
     };
     offers->setBuyInteractable = [self](bool value) {
         if (OffersMenuUI* view = self.Get())
@@ -97,10 +100,13 @@ void OffersMenuUI::Show() {
 
 void OffersMenuUI::Change(const engine::ResourceRef& texture, const std::string& title,
                           const std::string& discount, const std::string& buy, int currencyIndex,
-                          const Currency& currency, std::function<void()> buyAction) {
+                          const Currency& currency, std::function<void()> buyAction,
+                          const engine::ResourceRef& fallbackPicture) {
     _currency = currency;
     if (engine::RawImage* picture = image.Get()) {
         picture->texture = texture;
+        if (picture->GetTexture() == nullptr && !fallbackPicture.name.empty())
+            picture->texture = fallbackPicture;
         CanvasExtension::SizeToParentHeight(*picture);
     }
     if (engine::Text* label = discountText.Get())

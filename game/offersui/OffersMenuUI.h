@@ -6,7 +6,8 @@
 // open button to Show() and the close button to Hide(), becomes the OffersManager's view (content,
 // the buy button's state, the view's own enabled state) and starts hidden. Showing it the first
 // time asks the manager for content (OffersManager::Create); while shown, every frame writes the
-// time left. When the manager has no offer to show, the view and its open button are hidden.
+// time left. An item without its large picture shows its icon. When the manager has no offer to
+// show, the view and its open button are hidden.
 // The view is the template "Prefabs/UI/Offers/OffersMenu" (its object "Menu"). Main thread only.
 
 #include "engine/core/FieldVisitor.h"
@@ -44,7 +45,7 @@ public:
     void Initialize();
     void Change(const engine::ResourceRef& texture, const std::string& title, const std::string& discount,
                 const std::string& buy, int currencyIndex, const Currency& currency,
-                std::function<void()> buyAction);
+                std::function<void()> buyAction, const engine::ResourceRef& fallbackPicture = {});
     void Show() override;
     const Currency& CurrentPrice() const { return _currency; }
 

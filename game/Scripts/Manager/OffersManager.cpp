@@ -153,6 +153,7 @@ void OffersManager::Create() {
     const Data& data = *CurrentData();
     const Currency price = Price(data);
     _content.texture = data.rewardItem->texture;
+    _content.icon = data.rewardItem->icon;
     _content.title =
         LocalizationManager::Localize("Get") + " " + LocalizationManager::Localize(data.rewardItem->title);
     _content.discount = LocalizationManager::Localize("Discount {0:0}%", {data.discount * 100.0f});

@@ -54,9 +54,10 @@ public:
     // What the offers view shows of the current offer (its Change call).
     struct Content {
         engine::ResourceRef texture;
-        std::string title;    // "Get" and the item's title
-        std::string discount; // "Discount {0:0}%"
-        std::string buy;      // "Buy for {0:0}"
+        engine::ResourceRef icon; // the item's small picture, shown when there is no large one
+        std::string title;        // "Get" and the item's title
+        std::string discount;     // "Discount {0:0}%"
+        std::string buy;          // "Buy for {0:0}"
         int32_t currencyIndex = 0;
         Currency currency; // the discounted price
         std::string time;  // the time until midnight; the view shows the offer's time left each frame

@@ -22,7 +22,9 @@
 
 class LobbyViewScene : public uitest::DialogScene {
 public:
-    LobbyViewScene() {
+    explicit LobbyViewScene(glm::ivec2 screen = {1280, 720},
+                            std::unique_ptr<engine::Renderer> renderer = nullptr)
+        : uitest::DialogScene(screen, std::move(renderer)) {
         game::LuckyBoxUiComponents::Register();
         game::OffersUiComponents::Register();
         static std::atomic<int> counter{0};
