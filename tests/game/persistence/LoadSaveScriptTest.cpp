@@ -88,12 +88,13 @@ TEST_F(SaveServiceTest, FirstStartHasDefaultsAndSavedRecordsLoadBackAfterARestar
     auto saverObject = engine::CreateGameObject("Saver");
     saverObject->AddComponent<SaveScript>().SaveTheGame();
     EXPECT_EQ(first.mainSettingsData->m_saveFileVersion, 4) << "stamped when saved";
+    const auto savedFriends = first.mainSettingsData->friends; // `first` is gone after the restart
 
     LoadSaveScript& second = Restart();
     EXPECT_TRUE(second.m_isLoaded);
     EXPECT_EQ(second.mainSettingsData->m_money, 1200);
     EXPECT_EQ(second.mainSettingsData->m_sensitivityY, 0.35f);
-    EXPECT_EQ(second.mainSettingsData->friends, first.mainSettingsData->friends);
+    EXPECT_EQ(second.mainSettingsData->friends, savedFriends);
     EXPECT_EQ(second.mainSettingsData->m_shipSkins, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(second.GetValue("volume", 1.0f), 0.25f);
     EXPECT_EQ(second.GetValue("launches", int32_t{0}), 7);
