@@ -147,6 +147,15 @@ void LuckyBoxUI::Update() {
     SetButtonsInteractable(true);
 }
 
+void LuckyBoxUI::SettleRunningRoll() {
+    if (!strip_.IsRolling())
+        return;
+    strip_.StopRoll();
+    if (LuckyBoxManager* box = LuckyBoxManager::Instance())
+        box->OnRollCompleted();
+    SetButtonsInteractable(true);
+}
+
 void LuckyBoxUI::UpdateCommonButton() {
     LuckyBoxManager* box = LuckyBoxManager::Instance();
     if (box == nullptr)

@@ -12,8 +12,10 @@
 // (its first Image), moved to the entry's x every frame, destroyed when the entry leaves. The end
 // entry is named "End" and tinted red. leftEnd, rightEnd and centerImage are siblings of the entry
 // container, which is centred on their common parent: their anchoredPosition.x is the strip's space.
-// When the strip stops, the manager settles the roll and the buttons take presses again. Every
-// frame the keys balance and the captions are drawn again. Main thread only.
+// When the strip stops, the manager settles the roll and the buttons take presses again. A view
+// that goes away (hidden, destroyed, the game quitting) in the middle of a roll settles it at once,
+// so paid keys never go without their prize. Every frame the keys balance and the captions are
+// drawn again. Main thread only.
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Handle.h"
@@ -80,8 +82,11 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override { SettleRunningRoll(); }
+    void OnApplicationQuit() override { SettleRunningRoll(); }
 
 private:
+    void SettleRunningRoll();
     // Hands the scene's manager this view's roll and show; the manager, or null.
     LuckyBoxManager* BindManager();
     void SetButtonsInteractable(bool value);

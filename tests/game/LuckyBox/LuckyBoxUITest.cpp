@@ -127,3 +127,18 @@ TEST_F(LuckyBoxViewTest, TheLobbyObjectOpensTheViewAndCountsDownTheFreeBox) {
     scene.driver.RunFrames(1);
     EXPECT_TRUE(entity->IsShown());
 }
+
+TEST_F(LuckyBoxViewTest, AViewHiddenInTheMiddleOfARollStillGivesThePrize) {
+    game::CurrencyManager::SetCurrency(Type::KEYS, 5);
+    ASSERT_TRUE(view->Open(game::LuckyBoxManager::RollType::Rare));
+    scene.driver.RunFrames(10);
+    ASSERT_TRUE(view->Strip().IsRolling());
+    const auto prize = view->Strip().RewardData().arsenalReward;
+    const bool owned = prize->IsPurchased();
+    view->Hide();
+    EXPECT_FALSE(box->IsRolling());
+    EXPECT_TRUE(prize->IsPurchased());
+    EXPECT_EQ(game::CurrencyManager::GetCurrency(Type::KEYS), 0);
+    scene.driver.RunFrames(1);
+    EXPECT_EQ(scene.TextOf("TextLine").rfind(owned ? "Duplicate " : "You got ", 0), 0u);
+}
