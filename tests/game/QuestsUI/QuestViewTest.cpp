@@ -132,7 +132,7 @@ TEST(QuestView, RowsShowTheirRewardsCurrencyAndTranslatedTexts) {
     EXPECT_EQ(Shown(first.progressText), "0/5") << "counts are not translated";
 }
 
-TEST(QuestView, ClosingAndOpeningAgainKeepsOneRowPerQuestAndTheirState) {
+TEST(QuestView, ClosingAndOpeningAgainKeepsOneRowPerQuestAndTheirTranslatedState) {
     QuestsLobby lobby({Quest("questKill5", QuestTarget::kill, 5, {CurrencyType::GOLD, 100}),
                        Quest("questLevelUp1", QuestTarget::levelUp, 0, {CurrencyType::KEYS, 1})});
     PlayerManager::SetKillsCount(3);
@@ -150,6 +150,14 @@ TEST(QuestView, ClosingAndOpeningAgainKeepsOneRowPerQuestAndTheirState) {
     EXPECT_EQ(lobby.questView->container->GetTransform().ChildCount(), 2u);
     EXPECT_EQ(Shown(lobby.questView->EntryAt(1)->progressText), "Completed!");
     EXPECT_TRUE(Ticked(*lobby.questView->EntryAt(1)));
+
+    game::LocalizationManager::SetLanguage("French");
+    lobby.driver.RunFrames(1);
+    EXPECT_EQ(Shown(lobby.questView->EntryAt(1)->progressText),
+              game::LocalizationManager::Localize("Completed!"));
+    EXPECT_NE(Shown(lobby.questView->EntryAt(1)->progressText), "Completed!")
+        << "the mark follows the language";
+    EXPECT_EQ(Shown(lobby.questView->EntryAt(0)->progressText), "0/5") << "counts stay as they are";
 }
 
 TEST(QuestView, IsFoundThroughTheCollectorWhileHiddenAndStaysOnePerScene) {
