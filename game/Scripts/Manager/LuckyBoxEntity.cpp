@@ -34,6 +34,7 @@ void LuckyBoxEntity::Start() {
 
 void LuckyBoxEntity::Launch() {
     _isShowNewReward = !TimeManager::LuckyBox::IsNewRewardAvailable();
+    GetGameObject().SetActive(true);
     SetEnabled(true);
 }
 
