@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/Scripts/Manager/DailyRewardManager.h"
+#include "game/Scripts/Manager/LaunchManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/Scripts/Manager/TimeRewardManager.h"
 #include "game/Scripts/Monetization/Purchase/PurchaseManager.h"
@@ -136,6 +137,9 @@ void SettingsManager::DeleteAllProgress() {
     // (the launch count is gone, so this is a first run), and make the wipe durable at once.
     TimeManager::ClearCaches();
     TimeManager::InitializeFirstRun();
+    // The next lobby entry of this run is a first run's: it grants the starting balances before it
+    // counts the launch (without this, it would count it and no run would ever grant them).
+    LaunchManager::_IsGameLaunch = true;
     if (!PlayerPrefs::Save())
         engine::log::Error("SettingsManager", "DeleteAllProgress() the store could not write the reset");
     // Lists already built in this run show the old progress: build them again from the new one.

@@ -2,8 +2,8 @@
 // Each test plays a fresh profile in a store file of its own, in a data folder of its own, with
 // the wall clock frozen at a local moment (one hour east of universal time) and a game-services
 // account in memory. StartLobby() does what the lobby's start does for the rewards: the first run's
-// timers and starting balances, and the count of the launch. CrashCopy() is the store as a crash
-// would leave it: only what was flushed.
+// timers, the starting balances on the first entry of a first run, and the count of the launch. CrashCopy()
+// is the store as a crash would leave it: only what was flushed.
 
 #include "engine/platform/GameServices.h"
 #include "engine/platform/WallClock.h"
@@ -52,10 +52,9 @@ protected:
     }
 
     static void StartLobby() {
-        if (game::LaunchManager::IsFirstLaunch()) {
-            game::TimeManager::InitializeFirstRun();
+        game::TimeManager::InitializeFirstRun(); // the timer service wakes: only a first run writes
+        if (game::LaunchManager::IsGameLaunch() && game::LaunchManager::IsFirstLaunch())
             game::CurrencyManager::InitDefaultCurrency();
-        }
         game::LaunchManager::AddLaunchAmount();
         game::GooglePlayGameManager::Launch();
     }

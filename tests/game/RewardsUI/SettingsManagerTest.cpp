@@ -164,6 +164,13 @@ TEST_F(Reset, ConfirmedTheRunningGameCarriesOnAsAFirstRun) {
     EXPECT_FALSE(afterCrash->HasKey(game::LaunchManager::LAUNCH_AMOUNT_KEY));
     EXPECT_EQ(afterCrash->GetString(game::TimeManager::FirstLaunchKey), "yes");
     EXPECT_TRUE(afterCrash->HasKey(game::TimeManager::RewardBox::RewardBoxKey));
+
+    // Back in the lobby (after a match, say): a first run's starting balances, granted once.
+    StartLobby();
+    const int starting = Balance(CurrencyType::GOLD);
+    EXPECT_GT(starting, 0);
+    StartLobby();
+    EXPECT_EQ(Balance(CurrencyType::GOLD), starting);
 }
 
 TEST_F(Reset, DeclinedChangesNothing) {
