@@ -714,6 +714,8 @@ class Checker:
     def check_catalogue_item(self, ref, where):
         if isinstance(ref, str) and ref and self.kinds.get(ref) not in ITEM_KINDS:
             self.problem(where, "%r is not a weapon, armour or skin of the catalogue" % ref)
+        elif isinstance(ref, str) and isinstance(self.files.get(ref), dict) and self.files[ref].get("isLocked") is False:
+            self.problem(where, "%r is free for everyone; a prize or an offer must be an item to own" % ref)
 
     def check_lucky_box(self):
         ref = "Data/LuckyBox/LuckyBox"

@@ -112,6 +112,8 @@ FAULTS = [
     ("a lucky box prize that is not a catalogue item",
      edit("Data/LuckyBox/LuckyBox", lambda d: d["_rareRewards"][1].update(arsenalReward="Data/Projectile/bullet_rifle")),
      "is not a weapon, armour or skin"),
+    ("an offer of a free starter item", edit("Data/Offers/Offers", lambda d: d["dataList"][1].update(rewardItem="Data/Weapon/melee_combat_knife")),
+     "is free for everyone"),
     ("a lucky box pool ending in currency",
      edit("Data/LuckyBox/LuckyBox", lambda d: d["_epicRewards"].append(dict(d["_epicRewards"][0]))), "ends with currency entries"),
     ("a lucky box strip that never moves", edit("Data/LuckyBox/LuckyBox", lambda d: d["rollData"].update(minVelocity=0)),
