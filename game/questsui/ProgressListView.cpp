@@ -13,17 +13,18 @@ ProgressEntry* ProgressListView::CreateEntry() {
     }
     engine::RectTransform* parent = container.Get();
     if (!entryTemplate_ || parent == nullptr) {
-        engine::log::Warning("ui", "{}: no row template \"{}\" or no list to put rows in",
-                             GetGameObject().GetName(), EntryTemplate());
+        RefuseRows("no row template or no list to put rows in");
         return nullptr;
     }
     engine::GameObject* object = engine::Instantiate(*entryTemplate_, &parent->GetTransform()).Get();
     ProgressEntry* row = object != nullptr ? object->GetComponent<ProgressEntry>() : nullptr;
     if (row == nullptr || !IsEntryOfThisList(*row)) {
-        engine::log::Warning("ui", "{}: row template \"{}\" has no row of this list at its root",
-                             GetGameObject().GetName(), EntryTemplate());
-        if (object != nullptr)
+        if (object != nullptr) {
+            object->SetActive(false);
             engine::Destroy(*object);
+        }
+        entryTemplate_.reset();
+        RefuseRows("the row template has no row of this list at its root");
         return nullptr;
     }
     const engine::Handle<ProgressListView> self = GetHandleAs<ProgressListView>();
@@ -34,6 +35,14 @@ ProgressEntry* ProgressListView::CreateEntry() {
     };
     rows_.push_back(handle);
     return row;
+}
+
+void ProgressListView::RefuseRows(std::string_view why) {
+    if (rowsRefused_)
+        return;
+    rowsRefused_ = true;
+    engine::log::Warning("ui", "{}: {} (\"{}\"); the list stays empty", GetGameObject().GetName(), why,
+                         EntryTemplate());
 }
 
 void ProgressListView::ClearEntries() {

@@ -31,7 +31,8 @@ public:
     // Woken with its scene, then hidden until shown (without raising onHide).
     bool startHidden = true;
 
-    // A new row at the end of the list; null (logged) when the row template is missing.
+    // A new row at the end of the list; null (logged once) when the row template is missing or
+    // is not a row of this list.
     ProgressEntry* CreateEntry();
     void ClearEntries();
     std::size_t EntryCount() const { return rows_.size(); }
@@ -53,10 +54,13 @@ protected:
 
 private:
     bool TakeRow(const engine::Handle<ProgressEntry>& row);
+    // Said once per view: the list follows its manager every frame.
+    void RefuseRows(std::string_view why);
 
     std::vector<engine::Handle<ProgressEntry>> rows_;
     std::optional<engine::Template> entryTemplate_;
     bool templateTried_ = false;
+    bool rowsRefused_ = false;
     bool closeBound_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The daily quest view as a player uses it: opened from the lobby's button, rows read off the
 // screen, rewards collected with the rows' buttons, and the next day's reset seen through the view.
+#include "engine/core/Log.h"
 #include "game/Scripts/Manager/PlayerManager.h"
 #include "tests/game/QuestsUI/QuestsLobby.h"
 
@@ -181,4 +182,18 @@ TEST(QuestView, WithoutAQuestManagerTheViewOpensEmpty) {
     ASSERT_TRUE(lobby.ClickMenu("QuestsButton"));
     EXPECT_TRUE(lobby.questView->IsVisible());
     EXPECT_EQ(lobby.questView->EntryCount(), 0u);
+}
+
+TEST(QuestView, AViewWithoutItsListSaysSoOnceAndStaysEmpty) {
+    QuestsLobby lobby({Quest("questKill5", QuestTarget::kill, 5, {CurrencyType::GOLD, 100})});
+    lobby.questView->container = {};
+    int warnings = 0;
+    engine::log::SetSink([&](engine::log::Level level, std::string_view channel, std::string_view) {
+        warnings += level >= engine::log::Level::Warning && channel == "ui" ? 1 : 0;
+    });
+    ASSERT_TRUE(lobby.ClickMenu("QuestsButton"));
+    lobby.driver.RunFrames(10);
+    engine::log::SetSink({});
+    EXPECT_EQ(lobby.questView->EntryCount(), 0u);
+    EXPECT_EQ(warnings, 1) << "not once a frame";
 }
