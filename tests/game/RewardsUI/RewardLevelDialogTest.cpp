@@ -8,7 +8,9 @@
 #include "game/Scripts/Manager/PlayerManager.h"
 #include "game/data/GameDataBase.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <vector>
 
 using game::PlayerManager;
 using game::RewardLevelDialog;
@@ -77,7 +79,20 @@ protected:
 };
 
 TEST_F(LevelDialog, PaysEachLevelOnceAcrossACrashAndAcceptOpensTheNext) {
+    // Level 3 also lists keys, which the dialog shows as an empty entry and does not pay.
+    auto& rows = game::GameDataBase::Instance().levelRewardsData->levelRewardData;
+    auto& levelThree =
+        *std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.reachLevel == 3; });
+    const auto authored = levelThree.rewards;
+    levelThree.rewards.push_back({CurrencyType::KEYS, 3});
+    struct Restore {
+        game::LevelRewardData& row;
+        std::vector<game::LevelRewardData::Rewards> rewards;
+        ~Restore() { row.rewards = rewards; }
+    } restore{levelThree, authored};
+
     Run(store_);
+    const int keys = Balance(CurrencyType::KEYS);
     const int gold = Balance(CurrencyType::GOLD);
     const int diamonds = Balance(CurrencyType::DIAMOND);
     PlayerManager::SetLastLevelBeforeMatch(1);
@@ -95,6 +110,8 @@ TEST_F(LevelDialog, PaysEachLevelOnceAcrossACrashAndAcceptOpensTheNext) {
     CheckRewardLevel();
     ExpectShows(3);
     EXPECT_EQ(Balance(CurrencyType::GOLD), gold + Paid(2, CurrencyType::GOLD) + Paid(3, CurrencyType::GOLD));
+
+    EXPECT_EQ(Balance(CurrencyType::KEYS), keys);
 
     ASSERT_TRUE(scene->Click(*dialog->acceptButton));
     scene->Frame();
