@@ -9,6 +9,7 @@
 #include "game/Scripts/Manager/TextHash.h"
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/persistence/CacheUtil.h"
+#include "game/persistence/PlayerPrefs.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -61,6 +62,10 @@ void QuestManager::QuestData::ResetProgress() const {
     CacheUtil::Set(CompletedKey(), int32_t{0});
 }
 
+bool QuestManager::QuestData::HasBaseline() const {
+    return PlayerPrefs::HasKey(BaselineKey());
+}
+
 void QuestManager::QuestData::Complete() const {
     CacheUtil::Set(CompletedKey(), int32_t{1});
 }
@@ -111,7 +116,24 @@ std::vector<QuestManager::Data> QuestManager::ReadDataList(engine::Resources& re
 void QuestManager::Initialize() {
     if (dataList.empty() && !dataResource.empty())
         dataList = ReadDataList(RewardRecordReader::DefaultResources(), dataResource);
+    // A quest with no baseline yet (the first day, or a quest added since) counts from now on;
+    // without one it would read 0 whatever the player does until the next day.
+    for (const Data& data : dataList)
+        if (!data.questData.HasBaseline())
+            data.questData.ResetProgress();
+    // A new day starts the quests over when the lobby starts, so that what is played before the
+    // quest view is first opened that day counts for the new day.
+    StartNewDayIfDue();
     SetEnabled(false);
+}
+
+bool QuestManager::StartNewDayIfDue() {
+    if (!TimeManager::Quest::IsNextDayReached())
+        return false;
+    TimeManager::Quest::Time_SetFirstTaken(TimeSpan::Zero());
+    for (const Data& data : dataList)
+        data.questData.ResetProgress();
+    return true;
 }
 
 void QuestManager::CreateEntries() {
@@ -163,11 +185,8 @@ void QuestManager::ClickEntry(std::size_t index) {
 }
 
 void QuestManager::Update() {
-    if (!TimeManager::Quest::IsNextDayReached())
+    if (!StartNewDayIfDue())
         return;
-    TimeManager::Quest::Time_SetFirstTaken(TimeSpan::Zero());
-    for (const Data& data : dataList)
-        data.questData.ResetProgress();
     ClearEntries();
     _isCreated = false;
     CreateEntries();

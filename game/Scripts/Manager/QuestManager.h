@@ -53,6 +53,8 @@ public:
         void Complete() const;
         bool IsComplete() const;
         int32_t CountedTotal() const;
+        // Whether a baseline has been stored for this quest.
+        bool HasBaseline() const;
 
     private:
         std::string BaselineKey() const;
@@ -84,6 +86,9 @@ protected:
     void Update() override;
 
 private:
+    // Starts a new quest day when the calendar day has changed; true when it did.
+    bool StartNewDayIfDue();
+
     bool _isCreated = false;
     std::vector<ProgressEntryState> entries_;
 };

@@ -115,6 +115,27 @@ TEST_F(QuestTest, ALaterCalendarDayStartsEveryQuestAgain) {
     EXPECT_TRUE(next.Entries()[2].interactable);
 }
 
+TEST_F(QuestTest, QuestsCountFromTheFirstLobbyStartAndANewDayStartsWithTheLobby) {
+    PlayerManager::SetKillsCount(40);
+    QuestManager& first = MakeManager({Quest("questKill5", Target::kill, 5, 100)});
+    EXPECT_EQ(Store().GetInt("Progress Quest Data Key56297324"), 40)
+        << "the first lobby start counts from here";
+    PlayerManager::AddKillsCount(2);
+    first.CreateEntries();
+    EXPECT_EQ(first.Entries()[0].progressText, "2/5") << "the first day's kills count";
+
+    // The next day the lobby starts again; a match is played before the quest view is opened.
+    auto quests = first.dataList;
+    engine::Destroy(first.GetGameObject());
+    engine_->FlushDestroyed();
+    SetLocal(2025, 2, 1, 9, 0);
+    QuestManager& next = MakeManager(std::move(quests));
+    EXPECT_EQ(Store().GetInt("Progress Quest Data Key56297324"), 42) << "the new day starts with the lobby";
+    PlayerManager::AddKillsCount(3);
+    next.CreateEntries();
+    EXPECT_EQ(next.Entries()[0].progressText, "3/5");
+}
+
 TEST_F(QuestTest, IdentityIsTheDescriptionAndOddGoalsBehave) {
     QuestManager& manager =
         MakeManager({Quest("questWin1", Target::win, 1, 10), Quest("questWin1", Target::kill, 9, 99),
