@@ -38,7 +38,11 @@ function(quarrion_test name)
     endif()
     set(properties TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)
-        list(APPEND properties LABELS "${ARG_LABELS}")
+        # A list does not survive being handed through test discovery, so the labels become one
+        # ("ui-display"); `ctest -L` matches label text by regular expression, so `-L ui` and
+        # `-L display` both find it.
+        list(JOIN ARG_LABELS "-" label)
+        list(APPEND properties LABELS "${label}")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
