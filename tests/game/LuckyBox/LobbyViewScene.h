@@ -20,31 +20,44 @@
 #include <string>
 #include <unistd.h>
 
-class LobbyViewScene : public uitest::DialogScene {
+// The profile's save folder and clock, set up before the scene and put back only after the scene
+// and every object in it are gone (objects may still save while they go).
+class LobbyProfile {
 public:
-    explicit LobbyViewScene(glm::ivec2 screen = {1280, 720},
-                            std::unique_ptr<engine::Renderer> renderer = nullptr)
-        : uitest::DialogScene(screen, std::move(renderer)) {
-        game::LuckyBoxUiComponents::Register();
-        game::OffersUiComponents::Register();
+    LobbyProfile() {
         static std::atomic<int> counter{0};
         folder = std::filesystem::temp_directory_path() /
                  ("quarrion-lobby-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(folder);
         game::PersistentData::SetFolder(folder);
         game::PurchaseManager::Clear();
-        engine::WallClock::Freeze(engine::WallClock::FromLocal(2025, 3, 1, 12, 0, 0));
-        game::TimeManager::ClearCaches();
-        game::LaunchManager::_IsGameLaunch = true;
-        game::TimeManager::InitializeFirstRun();
-        engine::WallClock::Advance(std::chrono::milliseconds(1));
     }
-    ~LobbyViewScene() {
+    ~LobbyProfile() {
         game::PurchaseManager::Clear();
         game::TimeManager::ClearCaches();
         engine::WallClock::Reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+    }
+    LobbyProfile(const LobbyProfile&) = delete;
+    LobbyProfile& operator=(const LobbyProfile&) = delete;
+
+    std::filesystem::path folder;
+};
+
+class LobbyViewScene : public LobbyProfile, public uitest::DialogScene {
+public:
+    explicit LobbyViewScene(glm::ivec2 screen = {1280, 720},
+                            std::unique_ptr<engine::Renderer> renderer = nullptr)
+        : uitest::DialogScene(screen, std::move(renderer)) {
+        game::LuckyBoxUiComponents::Register();
+        game::OffersUiComponents::Register();
+        // The scene's fresh store gets the first run's timers.
+        engine::WallClock::Freeze(engine::WallClock::FromLocal(2025, 3, 1, 12, 0, 0));
+        game::TimeManager::ClearCaches();
+        game::LaunchManager::_IsGameLaunch = true;
+        game::TimeManager::InitializeFirstRun();
+        engine::WallClock::Advance(std::chrono::milliseconds(1));
     }
 
     engine::GameObject* Place(const std::string& templateName) {
@@ -60,6 +73,4 @@ public:
         }
         return condition();
     }
-
-    std::filesystem::path folder;
 };

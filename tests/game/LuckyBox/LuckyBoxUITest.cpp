@@ -100,6 +100,8 @@ TEST_F(LuckyBoxViewTest, AFreeRollRunsToTheRewardDialogAndTheNextCostsKeys) {
     ASSERT_TRUE(scene.Click("Common"));
     EXPECT_TRUE(view->Strip().IsRolling());
     EXPECT_EQ(game::CurrencyManager::GetCurrency(Type::KEYS), 1);
+    ASSERT_TRUE(scene.RunUntil([&] { return !view->Strip().IsRolling(); }));
+    EXPECT_TRUE(scene.Click("PositiveButton"));
 }
 
 TEST_F(LuckyBoxViewTest, TheLobbyObjectOpensTheViewAndCountsDownTheFreeBox) {
