@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <fstream>
 #include <system_error>
 
@@ -16,7 +17,12 @@ std::vector<std::filesystem::path> Resources::DefaultRoots() {
 
 void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
     roots_ = std::move(roots);
-    jsonCache_.clear();
+    ClearCache();
+}
+
+std::uint64_t Resources::NextGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool Resources::IsValidName(std::string_view name) {

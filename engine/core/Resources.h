@@ -43,7 +43,13 @@ public:
     LoadBytes(std::string_view name, std::initializer_list<std::string_view> extensions = {""}) const;
     // Parsed and cached; null when missing or not valid JSON.
     std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
-    void ClearCache() { jsonCache_.clear(); }
+    void ClearCache() {
+        jsonCache_.clear();
+        generation_ = NextGeneration();
+    }
+    // Changes whenever what this object reads from may have changed (new object, new roots, cache
+    // cleared): a key for caches kept elsewhere of things read through it.
+    std::uint64_t Generation() const { return generation_; }
 
     // JSON parsing for anything read from outside: no exceptions, nesting bounded; `what` names the
     // source in the warning.
@@ -51,8 +57,11 @@ public:
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 private:
+    static std::uint64_t NextGeneration();
+
     std::vector<std::filesystem::path> roots_;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> jsonCache_;
+    std::uint64_t generation_ = NextGeneration();
 };
 
 } // namespace engine

@@ -6,7 +6,10 @@
 #include "engine/render/TextureCache.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -54,8 +57,32 @@ UiSprite UiSpriteLoader::Load(std::string_view name) {
     sprite.texture = TextureCache::Load(name, {TextureFilter::Linear, TextureWrap::Clamp, false});
     if (!sprite.texture)
         return sprite;
-    if (auto border = ReadBorder(name, sprite.texture->Width(), sprite.texture->Height()))
-        sprite.border = *border;
+    // A screen loads the same few pictures many times: each sidecar is read once per resource set
+    // (a new engine, new roots or a cleared cache read it again). Main thread only.
+    struct Cached {
+        const Texture* texture = nullptr;
+        std::optional<glm::vec4> border;
+    };
+    static std::uint64_t cachedGeneration = 0;
+    static std::map<std::string, Cached, std::less<>> cache;
+    const std::uint64_t generation = Engine::HasCurrent() ? Engine::Current().GetResources().Generation() : 0;
+    if (generation == 0 || generation != cachedGeneration) {
+        cache.clear();
+        cachedGeneration = generation;
+    }
+    auto it = cache.find(name);
+    if (it == cache.end() || it->second.texture != sprite.texture.get()) {
+        Cached entry{sprite.texture.get(),
+                     ReadBorder(name, sprite.texture->Width(), sprite.texture->Height())};
+        if (generation == 0) {
+            if (entry.border)
+                sprite.border = *entry.border;
+            return sprite;
+        }
+        it = cache.insert_or_assign(std::string(name), entry).first;
+    }
+    if (it->second.border)
+        sprite.border = *it->second.border;
     return sprite;
 }
 
