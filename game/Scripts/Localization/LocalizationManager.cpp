@@ -6,6 +6,8 @@
 #include "game/persistence/PlayerPrefs.h"
 
 #include <array>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,7 +50,12 @@ struct State {
     std::unique_ptr<ILocalizationReader> reader;
     std::vector<std::pair<LocalizationManager::HandlerId, std::function<void()>>> handlers;
     LocalizationManager::HandlerId nextHandler = 1;
+    // Keys already reported missing since the tables were last read: a label redrawn every frame
+    // reports its missing translation once, not every frame.
+    std::unordered_set<std::string> reportedMissing;
 };
+
+constexpr std::size_t kMaxReportedMissing = 4096;
 
 State& S() {
     static State state;
@@ -88,6 +95,7 @@ void LocalizationManager::Read(std::string_view path) {
         Init();
     s.dictionary = nullptr;
     s.table.reset();
+    s.reportedMissing.clear();
     LocalizationTablePtr table;
     s.reader->Read(path, table);
     s.table = std::move(table);
@@ -102,7 +110,9 @@ std::string LocalizationManager::Localize(std::string_view localizationKey) {
         const auto it = s.dictionary->find(localizationKey);
         if (it != s.dictionary->end() && !it->second.empty())
             return it->second;
-        engine::log::Warning(kChannel, "Translation not found: {} ({}).", localizationKey, s.language);
+        if (s.reportedMissing.size() < kMaxReportedMissing &&
+            s.reportedMissing.emplace(localizationKey).second)
+            engine::log::Warning(kChannel, "Translation not found: {} ({}).", localizationKey, s.language);
     } else {
         engine::log::Warning("game", "LocalizationManager: Localize() Language not found: {}", s.language);
     }

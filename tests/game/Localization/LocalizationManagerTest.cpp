@@ -46,6 +46,22 @@ TEST_F(LocalizationTest, CurrentLanguageFirstThenEnglishThenTheKey) {
     EXPECT_EQ(LocalizationManager::GetDefaultLocString("Battle"), "Battle");
 }
 
+TEST_F(LocalizationTest, AMissingTranslationIsReportedOnceUntilTheTablesAreReadAgain) {
+    Write("Localization.json", kDocument);
+    store_->SetString("LanguageKey", "Russian");
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(LocalizationManager::Localize("onlyEnglish"), "English only");
+    EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(),
+                            [](const std::string& line) {
+                                return line.find("Translation not found") != std::string::npos;
+                            }),
+              1);
+    lines_.clear();
+    LocalizationManager::SetLanguage("Russian"); // the tables are read again
+    LocalizationManager::Localize("onlyEnglish");
+    EXPECT_TRUE(Logged("Translation not found: onlyEnglish (Russian)."));
+}
+
 TEST_F(LocalizationTest, StoredLanguageMissingFromTheSourceShowsEnglish) {
     Write("Localization.json", kDocument);
     store_->SetString("LanguageKey", "Klingon");
