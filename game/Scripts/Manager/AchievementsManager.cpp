@@ -166,6 +166,13 @@ void AchievementsManager::CreateEntries() {
     }
 }
 
+void AchievementsManager::RebuildEntries() {
+    if (!IsCreated)
+        return;
+    IsCreated = false;
+    CreateEntries();
+}
+
 void AchievementsManager::ClickEntry(std::size_t index) {
     if (index < entries_.size())
         entries_[index].Click();

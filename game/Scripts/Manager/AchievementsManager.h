@@ -71,6 +71,8 @@ public:
     static std::vector<Data> ReadDataList(engine::Resources& resources, std::string_view name);
 
     void CreateEntries();
+    // Rows already built are built again from the profile as it is now (after a reset of progress).
+    void RebuildEntries();
     const std::vector<ProgressEntryState>& Entries() const { return entries_; }
     void ClickEntry(std::size_t index);
 

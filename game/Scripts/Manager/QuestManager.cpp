@@ -131,9 +131,23 @@ bool QuestManager::StartNewDayIfDue() {
     if (!TimeManager::Quest::IsNextDayReached())
         return false;
     TimeManager::Quest::Time_SetFirstTaken(TimeSpan::Zero());
+    ResetEveryQuest();
+    return true;
+}
+
+void QuestManager::ResetEveryQuest() const {
     for (const Data& data : dataList)
         data.questData.ResetProgress();
-    return true;
+}
+
+void QuestManager::RestartCycle() {
+    TimeManager::Quest::Time_SetFirstTaken(TimeSpan::Zero());
+    ResetEveryQuest();
+    if (!_isCreated)
+        return;
+    ClearEntries();
+    _isCreated = false;
+    CreateEntries();
 }
 
 void QuestManager::CreateEntries() {
@@ -185,11 +199,8 @@ void QuestManager::ClickEntry(std::size_t index) {
 }
 
 void QuestManager::Update() {
-    if (!StartNewDayIfDue())
-        return;
-    ClearEntries();
-    _isCreated = false;
-    CreateEntries();
+    if (TimeManager::Quest::IsNextDayReached())
+        RestartCycle();
 }
 
 } // namespace game

@@ -78,6 +78,10 @@ public:
     const std::vector<ProgressEntryState>& Entries() const { return entries_; }
     void ClickEntry(std::size_t index);
     bool IsCreated() const { return _isCreated; }
+    // Starts the quests over from the profile's totals now (a new day, or a reset of progress):
+    // the cycle starts now, every baseline is the current total and every flag 0; rows already
+    // built are built again.
+    void RestartCycle();
 
     void DeclareFields(engine::FieldVisitor& visitor) override;
 
@@ -88,6 +92,7 @@ protected:
 private:
     // Starts a new quest day when the calendar day has changed; true when it did.
     bool StartNewDayIfDue();
+    void ResetEveryQuest() const;
 
     bool _isCreated = false;
     std::vector<ProgressEntryState> entries_;

@@ -1,8 +1,10 @@
 #include "game/Scripts/Manager/SettingsManager.h"
 
 #include "engine/core/Log.h"
+#include "game/Scripts/Manager/AchievementsManager.h"
 #include "game/Scripts/Manager/DailyRewardManager.h"
 #include "game/Scripts/Manager/LaunchManager.h"
+#include "game/Scripts/Manager/QuestManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/Scripts/Manager/TimeRewardManager.h"
 #include "game/Scripts/Monetization/Purchase/PurchaseManager.h"
@@ -140,6 +142,9 @@ void SettingsManager::DeleteAllProgress() {
     // The next lobby entry of this run is a first run's: it grants the starting balances before it
     // counts the launch (without this, it would count it and no run would ever grant them).
     LaunchManager::_IsGameLaunch = true;
+    // The quests count from the fresh profile at once: what the next match brings counts today.
+    if (QuestManager* quests = QuestManager::Existing())
+        quests->RestartCycle();
     if (!PlayerPrefs::Save())
         engine::log::Error("SettingsManager", "DeleteAllProgress() the store could not write the reset");
     // Lists already built in this run show the old progress: build them again from the new one.
@@ -147,6 +152,8 @@ void SettingsManager::DeleteAllProgress() {
         timed->RestartCycle();
     if (DailyRewardManager* daily = DailyRewardManager::Existing())
         daily->CreateEntries();
+    if (AchievementsManager* achievements = AchievementsManager::Existing())
+        achievements->RebuildEntries();
     if (AudioManager* audio = AudioManager::Existing()) {
         audio->SetMusicVolume(GetMusicVolume(kDefaultVolume));
         audio->SetSoundVolume(GetSoundVolume(kDefaultVolume));

@@ -11,8 +11,8 @@
 //   copies (cached values, owned items, timer moments) forgotten, the first-run timer moments
 //   written again and the store flushed, so the running game carries on as a first run: the reward
 //   box, the first daily reward and the free lucky box are due at once, every balance and setting
-//   reads as its default, the audio plays at the default volumes, and the next lobby entry grants
-//   the starting balances.
+//   reads as its default, the audio plays at the default volumes, the quests count from the fresh
+//   profile, lists already built show it, and the next lobby entry grants the starting balances.
 // Main thread only.
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "engine/platform/GameServices.h"
 #include "game/Scripts/Manager/GooglePlayGameManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
+#include "game/Scripts/Manager/SettingsManager.h"
 #include "game/data/GooglePlayGamesID.h"
 #include "tests/game/Manager/RewardsFixture.h"
 
@@ -91,6 +92,17 @@ TEST_F(AchievementsTest, AnUncollectedRewardIsOfferedAgain) {
     later.ClickEntry(0);
     EXPECT_EQ(Balance(CurrencyType::DIAMOND), 3);
     EXPECT_TRUE(services->IsUnlocked("g.first"));
+}
+
+TEST_F(AchievementsTest, AResetOfProgressShowsTheFreshProfileInTheBuiltRows) {
+    PlayerManager::AddKillsCount(10);
+    AchievementsManager& manager = Listing({Goal("g.kills", "kills", Target::kill, 10, 4)});
+    ASSERT_TRUE(manager.Entries()[0].interactable);
+    game::SettingsManager::DeleteAllProgress();
+    EXPECT_EQ(manager.Entries()[0].progressText, "0/10");
+    EXPECT_FALSE(manager.Entries()[0].interactable) << "the old profile's reward is gone with it";
+    manager.ClickEntry(0);
+    EXPECT_EQ(Balance(CurrencyType::DIAMOND), 0);
 }
 
 TEST_F(AchievementsTest, RowsAreBuiltOncePerManagerAndEmptyIdentifiersAreNotReported) {

@@ -1,6 +1,7 @@
 #include "game/Scripts/Manager/QuestManager.h"
 
 #include "game/Scripts/Manager/PlayerManager.h"
+#include "game/Scripts/Manager/SettingsManager.h"
 #include "game/Scripts/Manager/TextHash.h"
 #include "tests/game/Manager/RewardsFixture.h"
 
@@ -134,6 +135,25 @@ TEST_F(QuestTest, QuestsCountFromTheFirstLobbyStartAndANewDayStartsWithTheLobby)
     PlayerManager::AddKillsCount(3);
     next.CreateEntries();
     EXPECT_EQ(next.Entries()[0].progressText, "3/5");
+}
+
+TEST_F(QuestTest, AResetOfProgressStartsTheQuestsFromTheFreshProfile) {
+    PlayerManager::SetKillsCount(40);
+    QuestManager& manager = MakeManager({Quest("questKill5", Target::kill, 5, 100)});
+    PlayerManager::AddKillsCount(5);
+    manager.CreateEntries();
+    ASSERT_TRUE(manager.Entries()[0].interactable);
+
+    game::SettingsManager::DeleteAllProgress();
+    EXPECT_EQ(manager.Entries()[0].progressText, "0/5") << "the shown rows follow the reset";
+    EXPECT_FALSE(manager.Entries()[0].interactable) << "no reward of the old profile to collect";
+    EXPECT_EQ(Store().GetInt("Progress Quest Data Key56297324", -1), 0);
+
+    // The first match after the reset counts, although the lobby is started again after it.
+    PlayerManager::AddKillsCount(5);
+    QuestManager& back = Reopen(manager);
+    EXPECT_EQ(back.Entries()[0].progressText, "5/5");
+    EXPECT_TRUE(back.Entries()[0].interactable);
 }
 
 TEST_F(QuestTest, IdentityIsTheDescriptionAndOddGoalsBehave) {
