@@ -36,6 +36,11 @@ void DialogBuilderHyper::Build() {
         AddLine(*dialog, line);
 }
 
+void DialogBuilderHyper::Build(const DialogWindow& dialogWindow) {
+    longTextDataList.clear();
+    DialogBuilder::Build(dialogWindow);
+}
+
 void DialogBuilderHyper::AddLine(DialogBaseHyper& dialog, const LongTextData::Data& line) const {
     engine::RectTransform* content = dialog.content.Get();
     if (content == nullptr)

@@ -198,3 +198,17 @@ TEST(DialogDirector, TheSceneTemplateBuildsUnderTheInterfaceRoot) {
     ASSERT_TRUE(scene.Click("PositiveButton"));
     EXPECT_EQ(sure, 1);
 }
+
+TEST(DialogDirector, AnAuthoredWindowShowsNoLinesLeftFromTheDialogBefore) {
+    DialogScene scene;
+    scene.director->AreYouSure([] {}, "You will lost all saved data!");
+    ASSERT_TRUE(scene.Click("NegativeButton"));
+    scene.director->customSettings.title = "Exit the game?";
+    scene.director->customSettings.description = "Your progress is saved.";
+    scene.director->FromCustomSettings();
+    scene.driver.RunFrames(1);
+    scene.collector->Reinitialize();
+    const auto lines = scene.collector->GetSceneGameObjects<engine::Text>("TextLine");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->text, game::LocalizationManager::Localize("Your progress is saved."));
+}
