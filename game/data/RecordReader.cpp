@@ -183,10 +183,13 @@ void RecordReader::Field(std::string_view name, std::vector<engine::ResourceRef>
     out.clear();
     for (std::size_t i = 0; i < value->size() && i < kMaxListItems; ++i) {
         const auto& item = (*value)[i];
-        if (item.is_string())
+        if (item.is_string()) {
             out.push_back({item.get<std::string>()});
-        else if (!item.is_null())
-            Problem(name, "item " + std::to_string(i) + " should be a resource name");
+            continue;
+        }
+        if (!item.is_null())
+            Problem(name, "item " + std::to_string(i) + " should be a resource name or null");
+        out.emplace_back(); // none, in its place: the entries after it keep their positions
     }
 }
 

@@ -59,6 +59,8 @@ public:
     void Field(std::string_view name, glm::ivec2& out);
     // A picture, sound or template by resource name; null reads as none (an empty name).
     void Field(std::string_view name, engine::ResourceRef& out);
+    // A list of them; a null or wrong entry (the latter logged) stays in its place as none, so the
+    // positions of the others hold (a skin index names a place in its category's textures).
     void Field(std::string_view name, std::vector<engine::ResourceRef>& out);
     void Field(std::string_view name, std::vector<std::string>& out);
     // Keys {"time", "value", "inTangent", "outTangent"}; keys with non-finite numbers are dropped.

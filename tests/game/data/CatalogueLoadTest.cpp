@@ -159,6 +159,22 @@ TEST_F(CatalogueLoadTest, ItemsInTheWrongListAndSkinsWithoutTextureAreReported) 
     EXPECT_EQ(log.lines.size(), 3u);
 }
 
+TEST_F(CatalogueLoadTest, AMissingSkinTextureKeepsItsPlaceSoLaterSkinsKeepTheirLook) {
+    WriteCatalogue({});
+    auto category = *resources_.LoadJson("Data/SkinCategory/soldiers");
+    category["skinsList"] = {"Textures/Skins/soldiers/0", nullptr, 7, "Textures/Skins/soldiers/3"};
+    Write("Data/SkinCategory/soldiers", category);
+    resources_.ClearCache();
+
+    utiltest::LogCapture log;
+    const auto& catalogue = GameDataBase::Instance();
+    EXPECT_EQ(catalogue.GetSkinTexture(0, 3).name, "Textures/Skins/soldiers/3");
+    EXPECT_EQ(catalogue.GetSkinTexture(0, 0).name, "Textures/Skins/soldiers/0");
+    EXPECT_TRUE(catalogue.GetSkinTexture(0, 1).name.empty());
+    EXPECT_TRUE(catalogue.GetSkinTexture(0, 2).name.empty());
+    EXPECT_TRUE(log.Contains("soldiers.skinsList: item 2 should be a resource name"));
+}
+
 TEST_F(CatalogueLoadTest, AMissingCatalogueIsAnEmptyOneAndLookupsFindNothing) {
     utiltest::LogCapture log;
     const auto& catalogue = GameDataBase::Instance();

@@ -115,6 +115,8 @@ TEST_F(DamageTest, CurveDamageRoundsHalvesToTheEvenNeighbour) {
         weapon->damage = c.damage;
         EXPECT_EQ(weapon->GetDamageBasedOnCurve(FixedDefense(), 6.0f), c.expected) << c.damage << " x 0.5";
     }
+    // The curve holds 0.5 past its end, yet a character just outside the blast takes nothing.
+    EXPECT_EQ(weapon->GetDamageBasedOnCurve(FixedDefense(), 6.01f), 0);
 }
 
 TEST_F(DamageTest, CurveDamageOfAWeaponWithoutBlastIsZeroAndBulletsAreLogged) {
