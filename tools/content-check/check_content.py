@@ -582,9 +582,15 @@ class Checker:
 
     def check_purchases(self, db, items):
         products = {}
+        # The gold and diamond tabs sell packs of their own currency (a pack grants its first entry).
+        main_currency = {"goldPurchaseList": "GOLD", "diamondPurchaseList": "DIAMOND"}
         for list_name in ["goldPurchaseList", "diamondPurchaseList", "offersPurchaseList", "moneysPurchaseList"]:
             for ref, p in self.records(db.get(list_name), "PurchaseData", "GameDataBase." + list_name):
                 self.check_pack(ref, p)
+                contents = p.get("currencyData")
+                first = contents[0] if isinstance(contents, list) and contents and isinstance(contents[0], dict) else {}
+                if list_name in main_currency and first.get("type") not in (None, main_currency[list_name]):
+                    self.problem(ref, "is in %s but grants %r" % (list_name, first.get("type")))
                 pid = p.get("id")
                 if pid in products or pid in items:
                     self.problem(ref, "has the product id %r of %s" % (pid, products.get(pid) or items.get(pid)))
