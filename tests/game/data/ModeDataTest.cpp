@@ -70,8 +70,17 @@ TEST_F(ModeLookupTest, ModesAreFoundByTypeAndMapsByTheModesTheyPlay) {
     const auto team = catalogue.FindMode(ModeData::ModeType::TeamMatch);
     ASSERT_NE(team, nullptr);
     EXPECT_EQ(team->type, ModeData::ModeType::TeamMatch);
-    for (const auto& map : catalogue.GetMapsForMode(*Mode(ModeData::ModeType::TeamMatch)))
-        EXPECT_TRUE(map->HasMode(*team)) << map->mapName;
+    // A record of its own with the same type finds the maps listing the catalogue's record: exactly
+    // those, in menu order.
+    const auto offered = catalogue.GetMapsForMode(*Mode(ModeData::ModeType::TeamMatch));
+    std::vector<std::shared_ptr<game::MapData>> expected;
+    for (const auto& map : catalogue.mapsDataList)
+        for (const auto& mode : map->avaliableModes)
+            if (mode == team)
+                expected.push_back(map);
+    EXPECT_FALSE(offered.empty());
+    EXPECT_LT(offered.size(), catalogue.mapsDataList.size());
+    EXPECT_EQ(offered, expected);
 
     // Reading back the record loaded from the assets: the deathmatch winner row of the balance sheet.
     const auto deathmatch = catalogue.FindMode(ModeData::ModeType::DeathMatch);
