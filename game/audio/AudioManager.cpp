@@ -119,8 +119,10 @@ void AudioManager::PlayMusic(const Clip& clip) {
         return;
     }
     if (!clip) {
-        // A missing clip (already reported where it failed to load) leaves no music playing.
+        // A missing clip (already reported where it failed to load) leaves no music playing, and
+        // raising the volume later must not bring back the music it replaced.
         music->Stop();
+        std::erase(mutedSources, musicAudioSource);
         return;
     }
     const float volume = MusicVolume();

@@ -130,6 +130,16 @@ TEST_F(Audio, RaisingTheVolumeDoesNotRestartMusicAlreadyPlaying) {
     EXPECT_TRUE(manager.mutedSources.empty());
 }
 
+TEST_F(Audio, MusicWithoutAClipIsNotStartedLaterByRaisingTheVolume) {
+    StoreVolumes(0.0f, 0.5f);
+    AudioManager& manager = Manager();
+    manager.PlayMusic(manager.lobbyBackgroundMusic);                   // waits, muted
+    manager.PlayMusic(engine::ResourceRef{"Sounds/Music/NoSuchSong"}); // the room's music is missing
+    manager.SetMusicVolume(0.5f);
+    EXPECT_FALSE(manager.musicAudioSource->IsPlaying()) << "the lobby's music came back";
+    EXPECT_TRUE(manager.mutedSources.empty());
+}
+
 TEST_F(Audio, MusicAndSoundsUseTheStoredVolumesWithHalfAsDefault) {
     AudioManager& manager = Manager();
     manager.PlayMusic(manager.roomBackgroundMusic);
