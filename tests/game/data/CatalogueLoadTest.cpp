@@ -92,6 +92,18 @@ TEST_F(CatalogueLoadTest, SettingsLeftOutKeepTheirDefaults) {
     EXPECT_TRUE(settings.IsBotsUseArmor);
     EXPECT_TRUE(settings.isSniperMode);
 
+    // A wrong value is logged and keeps the default too.
+    game::GameSettings::Reset();
+    Write("GameSettings", {{"pingDisconnect", "fast"}, {"gameMode", "Sometimes"}, {"IsBotsUseArmor", 0}});
+    resources_.ClearCache();
+    const auto& wrong = game::GameSettings::Instance();
+    EXPECT_EQ(wrong.pingDisconnect, 500);
+    EXPECT_FALSE(wrong.gameMode.has_value());
+    EXPECT_TRUE(wrong.IsBotsUseArmor);
+    for (const char* field :
+         {"GameSettings.pingDisconnect", "GameSettings.gameMode", "GameSettings.IsBotsUseArmor"})
+        EXPECT_TRUE(log.Contains(field)) << field;
+
     game::GameSettings::Reset();
     std::filesystem::remove(folder_ / "Resources" / "GameSettings.json");
     EXPECT_EQ(game::GameSettings::Instance().pingDisconnect, 500);
