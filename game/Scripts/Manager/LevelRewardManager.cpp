@@ -18,10 +18,10 @@ const LevelRewardsData& LevelRewardManager::CatalogueRewards() {
 std::optional<LevelRewardManager::Offer>
 LevelRewardManager::CheckRewardLevel(const LevelRewardsData& rewards) {
     const int32_t level = PlayerManager::GetLevel();
-    const int32_t difference = level - PlayerManager::GetLastLevelBeforeMatch();
+    const int64_t difference = static_cast<int64_t>(level) - PlayerManager::GetLastLevelBeforeMatch();
     if (difference <= 0)
         return std::nullopt;
-    return SetReward(rewards, level, difference);
+    return FirstRewardedLevel(rewards, level - difference + 1, level);
 }
 
 std::optional<LevelRewardManager::Offer> LevelRewardManager::CheckRewardLevel() {
@@ -31,18 +31,22 @@ std::optional<LevelRewardManager::Offer> LevelRewardManager::CheckRewardLevel() 
 std::optional<LevelRewardManager::Offer> LevelRewardManager::SetReward(const LevelRewardsData& rewards,
                                                                        int32_t currentLevel,
                                                                        int32_t differenceInLevels) {
+    return FirstRewardedLevel(rewards, static_cast<int64_t>(currentLevel) - differenceInLevels + 1,
+                              currentLevel);
+}
+
+std::optional<LevelRewardManager::Offer>
+LevelRewardManager::FirstRewardedLevel(const LevelRewardsData& rewards, int64_t fromLevel, int64_t toLevel) {
+    // The lowest level of the range that has a row, and its first row: found over the rows, so a
+    // damaged stored level (a range of millions of levels) costs no more than a normal one.
     const LevelRewardData* row = nullptr;
-    int32_t levelReward = 0;
-    for (int64_t level = static_cast<int64_t>(currentLevel) - differenceInLevels + 1; level <= currentLevel;
-         ++level) {
-        row = rewards.Find(static_cast<int>(level));
-        if (row != nullptr) {
-            levelReward = static_cast<int32_t>(level);
-            break;
-        }
-    }
+    for (const LevelRewardData& candidate : rewards.levelRewardData)
+        if (candidate.reachLevel >= fromLevel && candidate.reachLevel <= toLevel &&
+            (row == nullptr || candidate.reachLevel < row->reachLevel))
+            row = &candidate;
     if (row == nullptr)
         return std::nullopt;
+    const int32_t levelReward = row->reachLevel;
 
     Offer offer;
     offer.levelReward = levelReward;
@@ -69,7 +73,7 @@ std::optional<LevelRewardManager::Offer> LevelRewardManager::Accept(const LevelR
     PlayerManager::SetLastLevelBeforeMatch(levelReward);
     const int32_t level = PlayerManager::GetLevel();
     if (level > levelReward)
-        return SetReward(rewards, level, level - levelReward);
+        return FirstRewardedLevel(rewards, static_cast<int64_t>(levelReward) + 1, level);
     return std::nullopt;
 }
 

@@ -48,6 +48,9 @@ public:
 
 private:
     static const LevelRewardsData& CatalogueRewards();
+    // SetReward over the levels fromLevel .. toLevel.
+    static std::optional<Offer> FirstRewardedLevel(const LevelRewardsData& rewards, int64_t fromLevel,
+                                                   int64_t toLevel);
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/persistence/CacheUtil.h"
 #include "tests/game/Manager/ManagerFixture.h"
 
+#include <climits>
 #include <filesystem>
 #include <unistd.h>
 
@@ -76,6 +77,23 @@ TEST_F(LevelRewardTest, RangesWithoutARowShowNothingAndChangeNothing) {
     PlayerManager::SetLevel(1); // a new profile: level 1 over 0, and no row for level 1
     PlayerManager::SetLastLevelBeforeMatch(0);
     EXPECT_FALSE(LevelRewardManager::CheckRewardLevel(rewards));
+}
+
+// A save file edited or damaged to an acknowledged level far below the level: the range spans
+// billions of levels; the dialog still opens at once on the lowest rewarded one, and the first row
+// of a level is the one paid.
+TEST_F(LevelRewardTest, AHugeRangeOfLevelsFindsTheLowestRewardedLevelAtOnce) {
+    rewards.levelRewardData.insert(rewards.levelRewardData.begin() + 1, Row(2, {{CurrencyType::GOLD, 9}}));
+    PlayerManager::SetLastLevelBeforeMatch(INT32_MIN);
+    PlayerManager::SetLevel(INT32_MAX);
+    auto offer = LevelRewardManager::CheckRewardLevel(rewards);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->levelReward, 2);
+    EXPECT_EQ(Gold(), 100);
+    offer = LevelRewardManager::Accept(rewards, offer->levelReward);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->levelReward, 4);
+    EXPECT_FALSE(LevelRewardManager::Accept(rewards, 4));
 }
 
 // The app closed (or was killed) while the level 2 dialog was open: the next start must neither
