@@ -1,5 +1,6 @@
 #include "game/Scripts/Localization/CompositeFormat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
@@ -31,13 +32,68 @@ std::string Group(std::string digits) {
     return out;
 }
 
-// |value| rounded half away from zero to `decimals` places, as fixed text.
-std::string Fixed(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(std::fabs(value) * scale) / scale;
-    if (!std::isfinite(rounded))
-        rounded = std::fabs(value);
-    return fmt::format("{:.{}f}", rounded, decimals);
+// A number as the shortest decimal digits that read back as it: 0.35f is "35" with the point after
+// 0 digits, not the binary value 0.3499999940395... Rounding these digits, as a designer reading the
+// number would, gives "0.4" for 0.35 with one decimal.
+struct DecimalDigits {
+    std::string digits; // no leading zeros but for a zero value
+    int point = 0;      // how many of `digits` stand before the decimal point (may be <= 0 or > size)
+};
+
+template <class T> DecimalDigits ShortestDigits(T magnitude) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer)); // "3.5e-01"
+    DecimalDigits out;
+    const std::size_t e = text.find('e');
+    for (char c : text.substr(0, e))
+        if (IsDigit(c))
+            out.digits.push_back(c);
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    out.point = exponent + 1;
+    return out;
+}
+
+// |value| rounded half away from zero to `decimals` places, as fixed text ("12.30"). `shift` moves
+// the decimal point right (2 for a percentage) without a binary multiplication.
+std::string Fixed(double value, int decimals, bool single, int shift = 0) {
+    const double magnitude = std::fabs(value);
+    DecimalDigits d = single ? ShortestDigits(static_cast<float>(magnitude)) : ShortestDigits(magnitude);
+    std::string digits = d.digits;
+    int point = d.point + shift;
+    if (point <= 0) {
+        digits.insert(0, static_cast<std::size_t>(1 - point), '0');
+        point = 1;
+    }
+    if (static_cast<std::size_t>(point) > digits.size())
+        digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    const std::size_t keep = static_cast<std::size_t>(point + decimals);
+    if (digits.size() > keep) {
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
+        for (std::size_t i = keep; up && i-- > 0;) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+                if (i == 0) {
+                    digits.insert(digits.begin(), '1');
+                    ++point;
+                }
+            } else {
+                ++digits[i];
+                break;
+            }
+        }
+    } else {
+        digits.append(keep - digits.size(), '0');
+    }
+    std::string out = digits.substr(0, static_cast<std::size_t>(point));
+    if (decimals > 0) {
+        out.push_back('.');
+        out.append(digits.substr(static_cast<std::size_t>(point)));
+    }
+    return out;
 }
 
 // Splits fixed text into integer digits and decimals, applies grouping and sign.
@@ -75,7 +131,7 @@ std::string Compose(double value, std::string_view fixed, bool group, int minInt
     return out;
 }
 
-std::optional<std::string> Custom(double value, std::string_view format) {
+std::optional<std::string> Custom(double value, bool single, std::string_view format) {
     bool percent = false;
     bool group = false;
     bool seenDot = false;
@@ -110,11 +166,10 @@ std::optional<std::string> Custom(double value, std::string_view format) {
     }
     if (!seenDigit || maxDecimals > 15)
         return std::nullopt;
-    if (percent)
-        value *= 100.0;
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || (percent && !std::isfinite(value * 100.0)))
         return std::nullopt;
-    std::string out = Compose(value, Fixed(value, maxDecimals), group, minInteger, minDecimals);
+    std::string out =
+        Compose(value, Fixed(value, maxDecimals, single, percent ? 2 : 0), group, minInteger, minDecimals);
     if (percent)
         out += "%";
     return out;
@@ -122,6 +177,7 @@ std::optional<std::string> Custom(double value, std::string_view format) {
 
 std::optional<std::string> Standard(const FormatArgument& arg, char letter, int precision) {
     const bool integer = arg.kind == FormatArgument::Kind::Integer;
+    const bool single = arg.kind == FormatArgument::Kind::Float;
     const double value = arg.AsDouble();
     switch (letter) {
     case 'D':
@@ -153,7 +209,7 @@ std::optional<std::string> Standard(const FormatArgument& arg, char letter, int 
             return std::nullopt;
         const int decimals = precision < 0 ? 2 : std::min(precision, 15);
         const bool group = letter == 'N' || letter == 'n';
-        return Compose(value, Fixed(value, decimals), group, 1, decimals);
+        return Compose(value, Fixed(value, decimals, single), group, 1, decimals);
     }
     case 'P':
     case 'p': {
@@ -161,7 +217,7 @@ std::optional<std::string> Standard(const FormatArgument& arg, char letter, int 
         if (!std::isfinite(scaled))
             return std::nullopt;
         const int decimals = precision < 0 ? 2 : std::min(precision, 15);
-        return Compose(scaled, Fixed(scaled, decimals), true, 1, decimals) + " %";
+        return Compose(scaled, Fixed(value, decimals, single, 2), true, 1, decimals) + " %";
     }
     case 'G':
     case 'g':
@@ -202,7 +258,7 @@ std::optional<std::string> CompositeFormat::FormatValue(const FormatArgument& ar
         }
         return Standard(arg, letter, precision);
     }
-    return Custom(arg.AsDouble(), format);
+    return Custom(arg.AsDouble(), arg.kind == FormatArgument::Kind::Float, format);
 }
 
 std::optional<std::string> CompositeFormat::Format(std::string_view format,
