@@ -17,8 +17,8 @@
 #include "game/Scripts/Util/CanvasUtil.h"
 #include "game/Scripts/Util/CoroutineActions.h"
 #include "game/persistence/PlayerPrefs.h"
-#include "game/rewardsui/RewardViewUI.h"
-#include "game/rewardsui/RewardsUiComponents.h"
+#include "game/ui/RewardViewUI.h"
+#include "game/ui/RewardsUiComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -9,9 +9,9 @@
 #include "game/Scripts/Manager/LaunchManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/Scripts/Monetization/Purchase/PurchaseManager.h"
-#include "game/luckyboxui/LuckyBoxUiComponents.h"
-#include "game/offersui/OffersUiComponents.h"
 #include "game/persistence/PersistentData.h"
+#include "game/ui/LuckyBoxUiComponents.h"
+#include "game/ui/OffersUiComponents.h"
 #include "tests/game/ui/DialogScene.h"
 
 #include <atomic>

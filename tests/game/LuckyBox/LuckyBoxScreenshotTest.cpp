@@ -5,8 +5,8 @@
 #include "engine/render/Window.h"
 #include "game/Scripts/Manager/LuckyBoxManager.h"
 #include "game/Scripts/Manager/OffersManager.h"
-#include "game/luckyboxui/LuckyBoxUI.h"
-#include "game/offersui/OffersMenuUI.h"
+#include "game/ui/LuckyBoxUI.h"
+#include "game/ui/OffersMenuUI.h"
 #include "tests/game/LuckyBox/LobbyViewScene.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The lucky box view played as a player would: its buttons clicked, the strip run frame by frame
 // until the outcome dialog shows.
-#include "game/luckyboxui/LuckyBoxUI.h"
+#include "game/ui/LuckyBoxUI.h"
 
 #include "engine/ui/UiImage.h"
 #include "game/Scripts/Manager/LuckyBoxEntity.h"

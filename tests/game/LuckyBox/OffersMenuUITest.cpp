@@ -1,5 +1,5 @@
 // The offers view played as a player would: opened, bought from, rotated, closed.
-#include "game/offersui/OffersMenuUI.h"
+#include "game/ui/OffersMenuUI.h"
 
 #include "game/Scripts/Manager/OffersManager.h"
 #include "game/persistence/CacheUtil.h"

@@ -34,10 +34,10 @@
 #include "game/Scripts/Manager/TimeManager.h"
 #include "game/binding/CollectorScript.h"
 #include "game/persistence/PlayerPrefs.h"
-#include "game/questsui/AchievementsEntry.h"
-#include "game/questsui/AchievementsMenuUI.h"
-#include "game/questsui/QuestEntry.h"
-#include "game/questsui/QuestViewUI.h"
+#include "game/ui/AchievementsEntry.h"
+#include "game/ui/AchievementsMenuUI.h"
+#include "game/ui/QuestEntry.h"
+#include "game/ui/QuestViewUI.h"
 
 #include <chrono>
 #include <memory>

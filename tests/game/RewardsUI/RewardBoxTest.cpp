@@ -4,8 +4,8 @@
 #include "RewardsScene.h"
 #include "game/Scripts/Manager/RewardBoxManager.h"
 #include "game/data/GooglePlayGamesID.h"
-#include "game/rewardsui/RewardBoxDialog.h"
-#include "game/rewardsui/RewardBoxEntity.h"
+#include "game/ui/RewardBoxDialog.h"
+#include "game/ui/RewardBoxEntity.h"
 
 #include <chrono>
 #include <fmt/format.h>

@@ -1,5 +1,5 @@
 // The end-of-match reward panel as the match flow fills it in.
-#include "game/rewardsui/RewardBuilder.h"
+#include "game/ui/RewardBuilder.h"
 
 #include "RewardsScene.h"
 #include "engine/store/KeyValueStore.h"

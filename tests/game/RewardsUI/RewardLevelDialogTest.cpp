@@ -1,7 +1,7 @@
 // The level-up dialog as the lobby opens it: one dialog per rewarded level since the last
 // acknowledged one, paid when it opens, never paid twice across a crash and restart, and "Accept"
 // stepping on to the next rewarded level.
-#include "game/rewardsui/RewardLevelDialog.h"
+#include "game/ui/RewardLevelDialog.h"
 
 #include "ProfileFixture.h"
 #include "RewardsScene.h"

@@ -4,7 +4,7 @@
 #include "RewardsScene.h"
 #include "game/Scripts/Manager/DailyRewardManager.h"
 #include "game/Scripts/Manager/TimeRewardManager.h"
-#include "game/rewardsui/RewardViewUI.h"
+#include "game/ui/RewardViewUI.h"
 
 #include <chrono>
 #include <fmt/format.h>

@@ -34,9 +34,9 @@
 #include "game/Scripts/Util/CoroutineActions.h"
 #include "game/binding/CollectorScript.h"
 #include "game/persistence/PlayerPrefs.h"
-#include "game/rewardsui/RewardsUiComponents.h"
 #include "game/ui/DialogBuilderHyper.h"
 #include "game/ui/DialogDirector.h"
+#include "game/ui/RewardsUiComponents.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/Window.h"
 #include "game/Scripts/Manager/PlayerManager.h"
-#include "game/rewardsui/RewardBoxDialog.h"
-#include "game/rewardsui/RewardBoxEntity.h"
-#include "game/rewardsui/RewardLevelDialog.h"
-#include "game/rewardsui/RewardViewUI.h"
+#include "game/ui/RewardBoxDialog.h"
+#include "game/ui/RewardBoxEntity.h"
+#include "game/ui/RewardLevelDialog.h"
+#include "game/ui/RewardViewUI.h"
 
 #include <chrono>
 #include <filesystem>

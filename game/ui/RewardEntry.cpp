@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardEntry.h"
+#include "game/ui/RewardEntry.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

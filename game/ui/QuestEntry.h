@@ -2,7 +2,7 @@
 // A row of the daily quest list (template "Prefabs/UI/Quests/QuestEntry"): the quest's text, its
 // reward, "done today/goal" over the progress bar, and the collect button.
 
-#include "game/questsui/ProgressEntry.h"
+#include "game/ui/ProgressEntry.h"
 
 #include <string_view>
 

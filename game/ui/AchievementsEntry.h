@@ -2,7 +2,7 @@
 // A row of the achievements list (template "Prefabs/UI/Quests/AchievementsEntry"): the title above
 // the description, the reward, the lifetime progress and the collect button.
 
-#include "game/questsui/ProgressEntry.h"
+#include "game/ui/ProgressEntry.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardBoxEntity.h"
+#include "game/ui/RewardBoxEntity.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -19,8 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/Manager/RewardEntryState.h"
-#include "game/rewardsui/RewardEntry.h"
 #include "game/ui/BaseViewUI.h"
+#include "game/ui/RewardEntry.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/offersui/OffersMenuUI.h"
+#include "game/ui/OffersMenuUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardLevelDialog.h"
+#include "game/ui/RewardLevelDialog.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

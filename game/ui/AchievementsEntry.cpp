@@ -1,4 +1,4 @@
-#include "game/questsui/AchievementsEntry.h"
+#include "game/ui/AchievementsEntry.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"

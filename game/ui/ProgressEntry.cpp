@@ -1,4 +1,4 @@
-#include "game/questsui/ProgressEntry.h"
+#include "game/ui/ProgressEntry.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

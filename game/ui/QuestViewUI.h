@@ -10,7 +10,7 @@
 // "Destroying <name>, caused by one singleton instance" and removes its object.
 
 #include "engine/ui/Button.h"
-#include "game/questsui/ProgressListView.h"
+#include "game/ui/ProgressListView.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardBoxDialog.h"
+#include "game/ui/RewardBoxDialog.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/Scripts/Manager/CurrencyManager.h"

@@ -1,14 +1,14 @@
-#include "game/rewardsui/RewardsUiComponents.h"
+#include "game/ui/RewardsUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/rewardsui/LevelRewardEntry.h"
-#include "game/rewardsui/RewardBoxDialog.h"
-#include "game/rewardsui/RewardBoxEntity.h"
-#include "game/rewardsui/RewardBuilder.h"
-#include "game/rewardsui/RewardEntry.h"
-#include "game/rewardsui/RewardLevelDialog.h"
-#include "game/rewardsui/RewardViewUI.h"
+#include "game/ui/LevelRewardEntry.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/RewardBoxDialog.h"
+#include "game/ui/RewardBoxEntity.h"
+#include "game/ui/RewardBuilder.h"
+#include "game/ui/RewardEntry.h"
+#include "game/ui/RewardLevelDialog.h"
+#include "game/ui/RewardViewUI.h"
 
 namespace game {
 

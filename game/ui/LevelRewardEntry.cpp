@@ -1,4 +1,4 @@
-#include "game/rewardsui/LevelRewardEntry.h"
+#include "game/ui/LevelRewardEntry.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

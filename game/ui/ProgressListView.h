@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/Scripts/Manager/ProgressEntryState.h"
 #include "game/data/Currency.h"
-#include "game/questsui/ProgressEntry.h"
 #include "game/ui/BaseViewUI.h"
+#include "game/ui/ProgressEntry.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "game/questsui/AchievementsMenuUI.h"
+#include "game/ui/AchievementsMenuUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/Manager/AchievementsManager.h"
 #include "game/binding/CollectorScript.h"
-#include "game/questsui/AchievementsEntry.h"
+#include "game/ui/AchievementsEntry.h"
 
 #include <vector>
 

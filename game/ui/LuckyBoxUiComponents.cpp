@@ -1,10 +1,10 @@
-#include "game/luckyboxui/LuckyBoxUiComponents.h"
+#include "game/ui/LuckyBoxUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/Scripts/Manager/LuckyBoxEntity.h"
 #include "game/Scripts/Manager/LuckyBoxManager.h"
-#include "game/luckyboxui/LuckyBoxUI.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/LuckyBoxUI.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/rewardsui/RewardBoxDialog.h"
+#include "game/ui/RewardBoxDialog.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/questsui/QuestEntry.h"
+#include "game/ui/QuestEntry.h"
 
 #include "engine/core/ComponentRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/luckyboxui/LuckyBoxUI.h"
+#include "game/ui/LuckyBoxUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

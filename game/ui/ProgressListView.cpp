@@ -1,4 +1,4 @@
-#include "game/questsui/ProgressListView.h"
+#include "game/ui/ProgressListView.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Scripts/Manager/LevelRewardManager.h"
-#include "game/rewardsui/LevelRewardEntry.h"
 #include "game/ui/BaseViewUI.h"
+#include "game/ui/LevelRewardEntry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "game/offersui/OffersUiComponents.h"
+#include "game/ui/OffersUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/Scripts/Manager/OffersManager.h"
-#include "game/offersui/OffersMenuUI.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/OffersMenuUI.h"
 
 namespace game {
 

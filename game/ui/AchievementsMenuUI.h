@@ -9,7 +9,7 @@
 // CollectorScript knows (shown or hidden), else the first one that wakes. A second one that wakes
 // writes "Destroying <name>, caused by one singleton instance" and removes its object.
 
-#include "game/questsui/ProgressListView.h"
+#include "game/ui/ProgressListView.h"
 
 #include <string_view>
 

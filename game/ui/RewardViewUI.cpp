@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardViewUI.h"
+#include "game/ui/RewardViewUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/questsui/QuestViewUI.h"
+#include "game/ui/QuestViewUI.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/Scripts/Manager/QuestManager.h"
 #include "game/binding/CollectorScript.h"
-#include "game/questsui/QuestEntry.h"
+#include "game/ui/QuestEntry.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/rewardsui/RewardBuilder.h"
+#include "game/ui/RewardBuilder.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
