@@ -1,5 +1,6 @@
 #include "game/blocks/FaceUtil.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <span>
@@ -66,4 +67,66 @@ TEST(FaceUtil, CubeFacesCoverTheUnitCube) {
         EXPECT_FLOAT_EQ(extent.x + extent.y + extent.z, 2.0f);
         EXPECT_FLOAT_EQ(glm::dot(extent, glm::abs(face.transparent)), 0.0f);
     }
+}
+
+namespace {
+
+struct FaceRow {
+    FaceEntity::BlockSide side;
+    glm::vec3 corner, up, right;
+    bool flip;
+    glm::vec3 normal;
+    game::Rect uv;
+};
+
+void ExpectRows(std::span<const FaceEntity> faces, std::span<const FaceRow> rows, const std::string& name) {
+    ASSERT_EQ(faces.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(name + " face " + std::to_string(i));
+        EXPECT_EQ(faces[i].side, rows[i].side);
+        EXPECT_EQ(faces[i].corner, rows[i].corner);
+        EXPECT_EQ(faces[i].up, rows[i].up);
+        EXPECT_EQ(faces[i].right, rows[i].right);
+        EXPECT_EQ(faces[i].flip, rows[i].flip);
+        EXPECT_EQ(faces[i].transparent, rows[i].normal);
+        EXPECT_EQ(faces[i].GetUV(), rows[i].uv);
+        EXPECT_FALSE(faces[i].texture);
+    }
+}
+
+} // namespace
+
+// The entries themselves, including the atlas areas: the geometry checks above hold just as well for
+// a face whose edges are swapped together with its winding, or whose picture area is wrong.
+TEST(FaceUtil, TablesHoldTheirAuthoredEntries) {
+    using S = FaceEntity::BlockSide;
+    const glm::vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    const game::Rect side{0.5f, 0.0f, 0.5f, 0.5f}, bottom{0.0f, 0.0f, 0.5f, 0.5f},
+        top{0.5f, 0.5f, 0.5f, 0.5f};
+    const FaceRow cube[] = {
+        {S::LEFT, {-0.5f, -0.5f, -0.5f}, Y, Z, false, -X, side},
+        {S::RIGHT, {0.5f, -0.5f, -0.5f}, Y, Z, true, X, side},
+        {S::BACK, {-0.5f, -0.5f, -0.5f}, Y, X, true, -Z, side},
+        {S::FRONT, {-0.5f, -0.5f, 0.5f}, Y, X, false, Z, side},
+        {S::BOTTOM, {-0.5f, -0.5f, -0.5f}, Z, X, false, -Y, bottom},
+        {S::TOP, {-0.5f, 0.5f, -0.5f}, Z, X, true, Y, top},
+    };
+    ExpectRows(FaceUtil::facesBlock(), cube, "block");
+
+    FaceRow water[6];
+    std::copy(std::begin(cube), std::end(cube), water);
+    water[5].corner.y = 0.4f;
+    ExpectRows(FaceUtil::facesWater(), water, "water");
+
+    const FaceRow plant[] = {
+        {S::LEFT, {0.0f, -0.5f, -0.5f}, Y, Z, false, -X, side},
+        {S::RIGHT, {0.0f, -0.5f, -0.5f}, Y, Z, true, X, side},
+        {S::BACK, {-0.5f, -0.5f, 0.0f}, Y, X, true, -Z, side},
+        {S::FRONT, {-0.5f, -0.5f, 0.0f}, Y, X, false, Z, side},
+    };
+    ExpectRows(FaceUtil::facesPlant(), plant, "plant");
+
+    EXPECT_EQ(FaceEntity::BlockSides.size(), 6u);
+    for (std::size_t i = 0; i < FaceEntity::BlockSides.size(); ++i)
+        EXPECT_EQ(static_cast<std::size_t>(FaceEntity::BlockSides[i]), i);
 }
