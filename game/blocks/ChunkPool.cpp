@@ -30,7 +30,7 @@ engine::GameObject* ChunkPool::GetPooledObject(glm::vec3 pos, engine::Transform*
     } else {
         made = engine::CreateGameObject("Chunk", trans);
         if (made)
-            made->GetTransform().SetPosition(pos);
+            made->GetTransform().SetPositionAndRotation(pos, glm::quat(1, 0, 0, 0));
     }
     if (!made) {
         engine::log::Warning("blocks", "ChunkPool: could not make a chunk at {}", PositionName(pos));

@@ -11,6 +11,9 @@
 #include "game/blocks/ChunkPool.h"
 #include "game/blocks/RawMeshEditor.h"
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -95,6 +98,24 @@ TEST_F(BlockScene, ChunkPoolMakesNamedChunksFromItsTemplateAndDestroysReturnedOn
     engine::GameObject* plain = pool.GetPooledObject({-16, 0, 0}, nullptr);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->GetName(), "(-16.0, 0.0, 0.0)");
+
+    // Under a turned parent, chunks of either kind still stand unturned at their world position.
+    world->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    for (bool withTemplate : {true, false}) {
+        SCOPED_TRACE(withTemplate ? "template" : "plain");
+        if (withTemplate)
+            pool.chunk = engine::Template::FromJson({{"name", "Chunk"}});
+        else
+            pool.chunk.reset();
+        engine::GameObject* turned = pool.GetPooledObject({0, 16, 0}, &world->GetTransform());
+        ASSERT_NE(turned, nullptr);
+        const glm::quat rotation = turned->GetTransform().Rotation();
+        EXPECT_NEAR(std::abs(rotation.w), 1.0f, 1e-5f);
+        const glm::vec3 position = turned->GetTransform().Position();
+        EXPECT_NEAR(position.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(position.y, 16.0f, 1e-4f);
+        EXPECT_NEAR(position.z, 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(BlockScene, ChangesGatheredWithinOnePeriodLeaveTogetherInOrder) {
