@@ -189,6 +189,14 @@ TEST_F(BlockScene, BlockDataBaseReadsTheDefinitionsOnFirstUse) {
     EXPECT_NE(grass->topUV, grass->leftUV);
     EXPECT_EQ(db->Find("Marble"), nullptr);
     EXPECT_TRUE(Logged("no block \"Marble\""));
+
+    // Enabling the list again works a changed picture into the face coordinates.
+    auto& stone = db->blockDB[static_cast<std::size_t>(db->IndexOf("Stone"))];
+    stone.side = engine::Sprite{"atlas", 32, 32, {16, 0, 16, 16}};
+    db->SetEnabled(false);
+    db->SetEnabled(true);
+    EXPECT_EQ(stone.frontUV[2], glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(stone.topUV[0], glm::vec2(0.5f, 0.0f));
 }
 
 TEST_F(BlockScene, RawMeshEditorExportsAndImportsTheRenderersMesh) {
