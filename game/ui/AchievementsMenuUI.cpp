@@ -13,33 +13,6 @@ namespace game {
 
 QUARRION_REGISTER_COMPONENT(AchievementsMenuUI)
 
-AchievementsMenuUI* AchievementsMenuUI::Live() {
-    AchievementsMenuUI* recorded = _instance.Get();
-    return recorded != nullptr && !recorded->IsDestroying() ? recorded : nullptr;
-}
-
-AchievementsMenuUI* AchievementsMenuUI::Instance() {
-    if (Live() == nullptr)
-        Init();
-    return Live();
-}
-
-void AchievementsMenuUI::SetInstance(AchievementsMenuUI* instance) {
-    _instance = instance != nullptr ? instance->GetHandleAs<AchievementsMenuUI>()
-                                    : engine::Handle<AchievementsMenuUI>{};
-}
-
-void AchievementsMenuUI::Init() {
-    CollectorScript* collector = CollectorScript::Instance();
-    if (collector == nullptr)
-        return;
-    AchievementsMenuUI* found = collector->GetSceneGameObject<AchievementsMenuUI>(false);
-    if (found == nullptr || found->IsDestroying())
-        return;
-    _instance = found->GetHandleAs<AchievementsMenuUI>();
-    found->Initialize();
-}
-
 void AchievementsMenuUI::Initialize() {
     if (initialized_)
         return;
@@ -48,22 +21,8 @@ void AchievementsMenuUI::Initialize() {
 }
 
 void AchievementsMenuUI::Awake() {
-    if (Live() == nullptr) {
-        Init();
-        if (Live() == nullptr) {
-            // Made after the collector took its index: this one is the instance.
-            _instance = GetHandleAs<AchievementsMenuUI>();
-            Initialize();
-            HideAtStart();
-            return;
-        }
-    }
-    if (Live() != this) {
-        engine::log::Warning("game", "Destroying {}, caused by one singleton instance",
-                             GetGameObject().GetName());
-        engine::Destroy(GetGameObject());
+    if (!CollectedViewInstance<AchievementsMenuUI>::Claim(*this))
         return;
-    }
     Initialize();
     HideAtStart();
 }

@@ -9,6 +9,7 @@
 // CollectorScript knows (shown or hidden), else the first one that wakes. A second one that wakes
 // writes "Destroying <name>, caused by one singleton instance" and removes its object.
 
+#include "game/ui/CollectedViewInstance.h"
 #include "game/ui/ProgressListView.h"
 
 #include <string_view>
@@ -17,10 +18,12 @@ namespace game {
 
 class AchievementsMenuUI : public ProgressListView {
 public:
-    static AchievementsMenuUI* Instance();
-    static void SetInstance(AchievementsMenuUI* instance);
+    static AchievementsMenuUI* Instance() { return CollectedViewInstance<AchievementsMenuUI>::Instance(); }
+    static void SetInstance(AchievementsMenuUI* instance) {
+        CollectedViewInstance<AchievementsMenuUI>::Set(instance);
+    }
     // Records the collector's AchievementsMenuUI as the instance and initializes it.
-    static void Init();
+    static void Init() { CollectedViewInstance<AchievementsMenuUI>::Init(); }
 
     void Show() override;
     void CreateEntries();
@@ -34,11 +37,10 @@ protected:
     bool TakeEntry(std::size_t index) override;
 
 private:
-    static AchievementsMenuUI* Live();
+    friend class CollectedViewInstance<AchievementsMenuUI>;
     void FollowManager();
 
     bool initialized_ = false;
-    static inline engine::Handle<AchievementsMenuUI> _instance;
 };
 
 } // namespace game

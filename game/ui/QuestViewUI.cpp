@@ -14,32 +14,6 @@ namespace game {
 
 QUARRION_REGISTER_COMPONENT(QuestViewUI)
 
-QuestViewUI* QuestViewUI::Live() {
-    QuestViewUI* recorded = _instance.Get();
-    return recorded != nullptr && !recorded->IsDestroying() ? recorded : nullptr;
-}
-
-QuestViewUI* QuestViewUI::Instance() {
-    if (Live() == nullptr)
-        Init();
-    return Live();
-}
-
-void QuestViewUI::SetInstance(QuestViewUI* instance) {
-    _instance = instance != nullptr ? instance->GetHandleAs<QuestViewUI>() : engine::Handle<QuestViewUI>{};
-}
-
-void QuestViewUI::Init() {
-    CollectorScript* collector = CollectorScript::Instance();
-    if (collector == nullptr)
-        return;
-    QuestViewUI* found = collector->GetSceneGameObject<QuestViewUI>(false);
-    if (found == nullptr || found->IsDestroying())
-        return;
-    _instance = found->GetHandleAs<QuestViewUI>();
-    found->Initialize();
-}
-
 void QuestViewUI::Initialize() {
     if (initialized_)
         return;
@@ -62,22 +36,8 @@ void QuestViewUI::SetOpenButton(engine::Button& button) {
 }
 
 void QuestViewUI::Awake() {
-    if (Live() == nullptr) {
-        Init();
-        if (Live() == nullptr) {
-            // Made after the collector took its index: this one is the instance.
-            _instance = GetHandleAs<QuestViewUI>();
-            Initialize();
-            HideAtStart();
-            return;
-        }
-    }
-    if (Live() != this) {
-        engine::log::Warning("game", "Destroying {}, caused by one singleton instance",
-                             GetGameObject().GetName());
-        engine::Destroy(GetGameObject());
+    if (!CollectedViewInstance<QuestViewUI>::Claim(*this))
         return;
-    }
     Initialize();
     HideAtStart();
 }

@@ -10,6 +10,7 @@
 // "Destroying <name>, caused by one singleton instance" and removes its object.
 
 #include "engine/ui/Button.h"
+#include "game/ui/CollectedViewInstance.h"
 #include "game/ui/ProgressListView.h"
 
 #include <optional>
@@ -23,10 +24,10 @@ class QuestViewUI : public ProgressListView {
 public:
     engine::Handle<engine::Button> openButton;
 
-    static QuestViewUI* Instance();
-    static void SetInstance(QuestViewUI* instance);
+    static QuestViewUI* Instance() { return CollectedViewInstance<QuestViewUI>::Instance(); }
+    static void SetInstance(QuestViewUI* instance) { CollectedViewInstance<QuestViewUI>::Set(instance); }
     // Records the collector's QuestViewUI as the instance and initializes it.
-    static void Init();
+    static void Init() { CollectedViewInstance<QuestViewUI>::Init(); }
 
     // The lobby's button that shows the view (the openButton field is bound when the view wakes).
     void SetOpenButton(engine::Button& button);
@@ -45,13 +46,12 @@ protected:
     bool TakeEntry(std::size_t index) override;
 
 private:
-    static QuestViewUI* Live();
+    friend class CollectedViewInstance<QuestViewUI>;
     void FollowManager();
 
     bool initialized_ = false;
     engine::Handle<engine::Button> boundOpenButton_;
     std::optional<engine::UiEvent<>::ListenerId> openListener_;
-    static inline engine::Handle<QuestViewUI> _instance;
 };
 
 } // namespace game
