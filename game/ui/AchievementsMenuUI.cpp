@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/Manager/AchievementsManager.h"
-#include "game/binding/CollectorScript.h"
 #include "game/ui/AchievementsEntry.h"
 
 #include <vector>

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Scripts/Manager/QuestManager.h"
-#include "game/binding/CollectorScript.h"
 #include "game/ui/QuestEntry.h"
 
 #include <vector>
