@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/Scripts/Localization/LocalizationItems.h"
 #include "game/Scripts/Localization/LocalizationManager.h"
 #include "game/Scripts/Localization/LocalizationResources.h"
 
@@ -12,13 +13,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kChannel = "LocalizationSOReader";
-
-const nlohmann::json* Member(const nlohmann::json& object, const char* name) {
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
 
 bool LanguageOf(const nlohmann::json& value, LocalizationManager::LocalizationLanguage& out) {
     if (value.is_string())
@@ -55,40 +49,20 @@ bool LocalizationSOReader::ReadFile(std::string_view path, LocalizationTablePtr&
 LocalizationTable LocalizationSOReader::Parse(std::string_view text, std::string_view what) {
     LocalizationTable table;
     const auto asset = engine::Resources::ParseJson(text, what);
-    const nlohmann::json* items = asset ? Member(*asset, "LocalizationData") : nullptr;
+    const nlohmann::json* items = asset ? JsonMember(*asset, "LocalizationData") : nullptr;
     if (items == nullptr || !items->is_array()) {
         engine::log::Error(kChannel, "'{}' is not a translation table asset; no texts loaded", what);
         return table;
     }
-    std::size_t skipped = 0;
-    std::size_t repeated = 0;
-    for (const auto& item : items->get_ref<const nlohmann::json::array_t&>()) {
-        const nlohmann::json* key = Member(item, "Key");
-        const nlohmann::json* strings = Member(item, "LocalizationStrings");
-        if (key == nullptr || !key->is_string() || strings == nullptr || !strings->is_array()) {
-            ++skipped;
-            continue;
-        }
-        for (const auto& translation : strings->get_ref<const nlohmann::json::array_t&>()) {
-            const nlohmann::json* language = Member(translation, "Language");
-            const nlohmann::json* textValue = Member(translation, "Text");
+    ReadLocalizationItems(
+        *items,
+        [](const nlohmann::json& language) -> std::optional<std::string> {
             LocalizationManager::LocalizationLanguage value{};
-            if (language == nullptr || !LanguageOf(*language, value) || textValue == nullptr ||
-                !textValue->is_string()) {
-                ++skipped;
-                continue;
-            }
-            auto& texts = table[std::string(LocalizationManager::GetEnumerationName(value))];
-            if (!texts.emplace(key->get<std::string>(), textValue->get<std::string>()).second)
-                ++repeated;
-        }
-    }
-    if (skipped > 0)
-        engine::log::Warning(kChannel, "'{}': {} items or translations of the wrong form skipped", what,
-                             skipped);
-    if (repeated > 0)
-        engine::log::Warning(kChannel, "'{}': {} repeated keys; the first text of each is kept", what,
-                             repeated);
+            if (!LanguageOf(language, value))
+                return std::nullopt;
+            return std::string(LocalizationManager::GetEnumerationName(value));
+        },
+        kChannel, what, table);
     return table;
 }
 
