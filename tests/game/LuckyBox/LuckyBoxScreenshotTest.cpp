@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -80,6 +81,37 @@ TEST(LuckyBoxScreenshot, TheRolledPrizeStopsUnderTheMarkerInsideTheStrip) {
     const glm::u8vec4 leftOfStrip =
         shot->At(static_cast<int>(strip.position.x - 6), static_cast<int>(strip.Center().y));
     EXPECT_NE(insideStrip, leftOfStrip);
+}
+
+TEST(LuckyBoxScreenshot, MidRollTheStripIsFullOfPrizePictures) {
+    std::unique_ptr<engine::Window> window;
+    auto scene = WindowScene(window);
+    ASSERT_TRUE(scene) << "no window could be opened";
+    engine::CreateGameObject("LuckyBoxManager")->AddComponent<game::LuckyBoxManager>();
+    ASSERT_NE(scene->Place("Prefabs/UI/LuckyBox/LuckyBox"), nullptr);
+    scene->driver.RunFrames(1);
+    scene->collector->Reinitialize();
+    game::LuckyBoxUI* view = game::LuckyBoxUI::Instance();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->Open(game::LuckyBoxManager::RollType::Common));
+    ASSERT_TRUE(scene->RunUntil(
+        [&] { return view->Strip().CurrentDistance() >= view->Strip().TargetDistance() * 0.5f; }));
+    const auto shot = Shoot(*scene, "lucky-box-rolling");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(view->Strip().IsRolling()) << "the picture is of a roll still going";
+
+    // Across the strip, prize pictures on the dark strip: many distinct colours, not one fill.
+    const engine::UiRect strip = view->entryContainerTr->GetTransform()
+                                     .GetParent()
+                                     ->GetGameObject()
+                                     .GetComponent<engine::RectTransform>()
+                                     ->ScreenRect();
+    std::set<int> colours;
+    for (float x = strip.position.x + 2; x < strip.position.x + strip.size.x - 2; x += 3) {
+        const glm::u8vec4 p = shot->At(static_cast<int>(x), static_cast<int>(strip.Center().y));
+        colours.insert((p.r / 32) << 6 | (p.g / 32) << 3 | (p.b / 32));
+    }
+    EXPECT_GE(colours.size(), 6u);
 }
 
 TEST(OffersScreenshot, TheOfferShowsItsPictureAndPrice) {
