@@ -1,11 +1,13 @@
 // quarrion-server: hosts shared sessions for game processes on this machine or the LAN.
 
+#include "apps/quarrion-server/ListenProblem.h"
 #include "engine/core/Log.h"
 #include "engine/net/EmbeddedServer.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -14,6 +16,10 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) {
     g_stop = 1;
+}
+
+std::string Sessions(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " session" : " sessions");
 }
 
 } // namespace
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
     }
     engine::log::Level level;
     if (!engine::log::ParseLevel(logLevel, level)) {
-        std::fprintf(stderr, "--log-level: unknown level '%s'\n", logLevel.c_str());
+        std::fprintf(stderr, "%s\n", engine::log::UnknownLevelMessage(logLevel).c_str());
         return 2;
     }
     engine::log::SetThreshold(level);
@@ -50,17 +56,26 @@ int main(int argc, char** argv) {
 
     engine::net::SessionServerConfig config;
     config.maxSessions = static_cast<std::size_t>(maxSessions);
-    auto server = engine::net::EmbeddedServer::Start(static_cast<std::uint16_t>(port), bind, config,
-                                                     static_cast<std::size_t>(maxPeers));
+    // ENet does not tell why it cannot listen: a socket of our own learns it first.
+    std::string problem = quarrion_server::ListenProblem(bind, static_cast<std::uint16_t>(port));
+    std::unique_ptr<engine::net::EmbeddedServer> server;
+    if (problem.empty()) {
+        server = engine::net::EmbeddedServer::Start(static_cast<std::uint16_t>(port), bind, config,
+                                                    static_cast<std::size_t>(maxPeers));
+        if (!server) // something took the port in between, or ENet itself failed
+            problem = quarrion_server::ListenProblem(bind, static_cast<std::uint16_t>(port));
+    }
     if (!server) {
-        std::fprintf(stderr, "quarrion-server: cannot listen on %s:%d\n", bind.c_str(), port);
+        std::fprintf(stderr, "quarrion-server: cannot listen on %s:%d%s%s\n", bind.c_str(), port,
+                     problem.empty() ? "" : ": ", problem.c_str());
         return 1;
     }
     std::printf("quarrion-server listening on %s:%u\n", bind.c_str(), static_cast<unsigned>(server->Port()));
     std::fflush(stdout);
     while (!g_stop)
         server->PollWait(10);
-    std::printf("quarrion-server: shutting down (%zu sessions)\n", server->Server().Directory().Count());
+    std::printf("quarrion-server: shutting down (%s)\n",
+                Sessions(server->Server().Directory().Count()).c_str());
     server.reset(); // tells every connected peer goodbye
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -28,6 +29,7 @@ Uint8 ToPanning(float gain) {
 } // namespace
 
 bool MixerAudioBackend::TryOpen(const char* forcedDriver) {
+    RouteAlsaMessagesToLog(); // alsa-lib's own lines, written when SDL tries it, go to the debug log
     if (forcedDriver != nullptr)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
     bool opened = false;

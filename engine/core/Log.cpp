@@ -53,6 +53,11 @@ bool ParseLevel(std::string_view text, Level& out) {
     return false;
 }
 
+std::string UnknownLevelMessage(std::string_view given) {
+    return fmt::format("--log-level: unknown level '{}' (use trace, debug, info, warning, error or off)",
+                       given);
+}
+
 void SetSink(Sink sink) {
     std::lock_guard lock(g_mutex);
     g_sink = std::move(sink);

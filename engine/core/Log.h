@@ -17,6 +17,9 @@ Level Threshold();
 void SetThreshold(Level level);
 // Parses "trace", "debug", "info", "warning", "error", "off"; returns false for anything else.
 bool ParseLevel(std::string_view text, Level& out);
+// What a program says when --log-level names no level: "--log-level: unknown level 'LOUD' (use trace,
+// debug, info, warning, error or off)", without a line end.
+std::string UnknownLevelMessage(std::string_view given);
 
 inline bool Enabled(Level level) {
     return level >= Threshold();

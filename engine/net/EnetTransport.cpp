@@ -11,6 +11,17 @@ namespace {
 
 constexpr const char* kChannel = "net";
 
+// A connection whose reliable traffic (ENet's pings every 0.5 s included) goes unanswered is closed.
+// ENet checks this only when a resend falls due, and the resend interval doubles from about the
+// round trip each time, so the close comes at the first such check past kTimeoutMinimumMs (once its
+// retries are spent), or past kTimeoutMaximumMs on slow links: measured on loopback, 2.6 to 3.1 s
+// after the last word from the other side. ENet's own defaults (5 and 30 s) kept a player up to
+// half a minute in a dead session. Applied once a connection is made, so a connection attempt is
+// bounded by the caller's timeout instead.
+constexpr enet_uint32 kTimeoutLimit = 32; // ENet's default retry count
+constexpr enet_uint32 kTimeoutMinimumMs = 2000;
+constexpr enet_uint32 kTimeoutMaximumMs = 5000;
+
 bool InitEnet() {
     static std::once_flag once;
     static bool ok = false;
@@ -131,6 +142,7 @@ void EnetTransport::SendToMany(std::span<const PeerId> peers, Channel channel,
 bool EnetTransport::Translate(const ENetEvent& ev, TransportEvent& out) {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT:
+        enet_peer_timeout(ev.peer, kTimeoutLimit, kTimeoutMinimumMs, kTimeoutMaximumMs);
         out.kind = TransportEvent::Kind::Connected;
         out.peer = ev.peer->data ? IdOf(ev.peer) : Register(ev.peer);
         out.data.clear();

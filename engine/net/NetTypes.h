@@ -56,6 +56,16 @@ inline constexpr PlayerId ObjectIdOwner(NetObjectId id) {
 inline constexpr std::uint32_t ObjectIdSerial(NetObjectId id) {
     return id & 0x00FFFFFFu;
 }
+// The largest serial an object id can carry.
+inline constexpr std::uint32_t kMaxObjectSerial = 0x00FFFFFFu;
+// Objects that belong to the room (placed by its scene): owner 0, nobody. They exist on every peer
+// from the scene's load and are never spawned or despawned over the wire.
+inline constexpr NetObjectId SceneObjectNetworkId(std::uint32_t serial) {
+    return MakeObjectId(kNoPlayer, serial);
+}
+inline constexpr bool IsSceneObjectId(NetObjectId id) {
+    return id != kNoObject && ObjectIdOwner(id) == kNoPlayer;
+}
 
 struct Pose {
     glm::vec3 position{0.0f};

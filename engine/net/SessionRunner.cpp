@@ -68,9 +68,9 @@ void SessionRunner::StartGame(const StartGameArgs& args, std::function<void(cons
     startError_.clear();
     state_ = State::Connecting;
     deadline_ = std::chrono::steady_clock::now() + args.connectTimeout;
-    if (args.sessionName.empty() || args.sessionName.size() > limits::kMaxSessionName ||
-        args.playerCount < 1 || args.playerCount > limits::kMaxCapacity ||
-        !PropertiesInBounds(args.properties)) {
+    // What cannot travel is refused here; the server judges the rest (an empty name, a capacity
+    // out of range for a new session) and answers with its reason.
+    if (args.sessionName.size() > limits::kMaxSessionName || !PropertiesInBounds(args.properties)) {
         startError_ = "invalid start arguments";
         return;
     }
@@ -106,6 +106,7 @@ void SessionRunner::Poll() {
         Fail(startError_.empty() ? "connection failed" : startError_);
         return;
     }
+    DeliverHeld();
     TransportEvent event;
     while (transport_ && transport_->Poll(event)) {
         if (event.peer != server_)
@@ -124,26 +125,9 @@ void SessionRunner::Poll() {
             else
                 Fail("connection failed");
             break;
-        case TransportEvent::Kind::Received: {
-            if (state_ == State::Running && !event.data.empty() &&
-                event.data[0] == static_cast<std::uint8_t>(MessageType::RpcRelay)) {
-                if (auto call = DecodeRpcRelay(event.data)) {
-                    Dispatch(IncomingRpc{call->sender, call->objectId, call->rpcId, call->payload, false});
-                    break;
-                }
-            }
-            auto message = DecodeServer(event.data);
-            if (!message) {
-                log::Error(kChannel, "undecodable message from the server");
-                if (state_ == State::Running)
-                    EndSession(ShutdownReason::ProtocolError, true);
-                else
-                    Fail("protocol error");
-                break;
-            }
-            OnServerMessage(*message);
+        case TransportEvent::Kind::Received:
+            OnReceived(event);
             break;
-        }
         }
     }
     if (IsStarting() && std::chrono::steady_clock::now() > deadline_) {
@@ -154,6 +138,92 @@ void SessionRunner::Poll() {
         SendTransforms();
     if (transport_)
         transport_->Flush();
+}
+
+void SessionRunner::OnReceived(const TransportEvent& event) {
+    if (state_ == State::Running && hold_) {
+        Hold(event.data);
+        return;
+    }
+    if (state_ == State::Running && !event.data.empty() &&
+        event.data[0] == static_cast<std::uint8_t>(MessageType::RpcRelay)) {
+        if (auto call = DecodeRpcRelay(event.data)) {
+            Dispatch(IncomingRpc{call->sender, call->objectId, call->rpcId, call->payload, false});
+            return;
+        }
+    }
+    auto message = DecodeServer(event.data);
+    if (!message) {
+        log::Error(kChannel, "undecodable message from the server");
+        if (state_ == State::Running)
+            EndSession(ShutdownReason::ProtocolError, true);
+        else
+            Fail("protocol error");
+        return;
+    }
+    OnServerMessage(*message);
+}
+
+void SessionRunner::HoldDelivery(bool hold) {
+    if (hold && state_ != State::Running) {
+        log::Debug(kChannel, "delivery not held: not in a session");
+        return;
+    }
+    hold_ = hold;
+}
+
+void SessionRunner::Hold(std::span<const std::uint8_t> bytes) {
+    auto message = DecodeServer(bytes);
+    if (!message) {
+        log::Error(kChannel, "undecodable message from the server");
+        EndSession(ShutdownReason::ProtocolError, true);
+        return;
+    }
+    if (std::holds_alternative<RoundTrip>(*message)) {
+        OnServerMessage(*message); // a measurement, not an event: taken at once
+        return;
+    }
+    auto* transform = std::get_if<TransformRelay>(&*message);
+    if (transform) {
+        // Only the latest pose of an object matters.
+        auto it = heldTransforms_.find(transform->state.objectId);
+        if (it != heldTransforms_.end()) {
+            if (transform->state.tick >= it->second.state.tick)
+                it->second = *transform;
+            return;
+        }
+    }
+    if (HeldMessageCount() >= kMaxHeldMessages || heldBytes_ + bytes.size() > kMaxHeldBytes) {
+        log::Error(kChannel, "more than {} messages ({} bytes) held back; leaving the session",
+                   HeldMessageCount(), heldBytes_);
+        EndSession(ShutdownReason::ProtocolError, true);
+        return;
+    }
+    heldBytes_ += bytes.size();
+    if (transform)
+        heldTransforms_.emplace(transform->state.objectId, *transform);
+    else
+        held_.push_back({std::move(*message), bytes.size()});
+}
+
+void SessionRunner::DeliverHeld() {
+    while (state_ == State::Running && !hold_ && !held_.empty()) {
+        HeldMessage next = std::move(held_.front());
+        held_.pop_front();
+        heldBytes_ -= next.bytes;
+        OnServerMessage(next.message);
+    }
+    if (state_ != State::Running || hold_ || !held_.empty() || heldTransforms_.empty())
+        return;
+    auto poses = std::move(heldTransforms_);
+    heldTransforms_.clear();
+    heldBytes_ = 0;
+    for (auto& [id, relay] : poses) {
+        ServerMessage message = relay;
+        OnServerMessage(message);
+        if (state_ != State::Running)
+            return;
+    }
 }
 
 void SessionRunner::Send(Channel channel, const ClientMessage& message) {
@@ -222,7 +292,8 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
                 Dispatch(IncomingRpc{m.sender, m.objectId, m.rpcId, m.payload, false});
             } else if constexpr (std::is_same_v<T, Spawned>) {
                 NetObjectId id = m.record.objectId;
-                if (objects_.contains(id) || ObjectIdOwner(id) == localPlayer_) {
+                if (objects_.contains(id) || ObjectIdOwner(id) == localPlayer_ ||
+                    ObjectIdOwner(id) == kNoPlayer) {
                     log::Warning(kChannel, "spawn of known object {:#x} ignored", id);
                     return;
                 }
@@ -393,7 +464,11 @@ bool SessionRunner::Despawn(NetObjectId objectId) {
 }
 
 bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
-    return IsRunning() && ObjectIdOwner(objectId) == localPlayer_;
+    if (!IsRunning() || objectId == kNoObject)
+        return false;
+    if (IsSceneObjectId(objectId))
+        return IsMasterClient();
+    return ObjectIdOwner(objectId) == localPlayer_;
 }
 
 void SessionRunner::SetLocalPose(NetObjectId objectId, const Pose& pose) {
@@ -469,6 +544,10 @@ void SessionRunner::EndSession(ShutdownReason reason, bool notifyServer) {
     dirtyPoses_.clear();
     interpolators_.clear();
     sceneLoaded_ = false;
+    hold_ = false;
+    held_.clear();
+    heldBytes_ = 0;
+    heldTransforms_.clear();
     done_ = nullptr;
     if (wasRunning) {
         log::Info(kChannel, "session '{}' ended", sessionName_);

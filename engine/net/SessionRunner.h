@@ -17,6 +17,7 @@
 #include "engine/net/Transport.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +114,8 @@ public:
     // Despawns an object this peer owns; false otherwise.
     bool Despawn(NetObjectId objectId);
     const std::map<NetObjectId, protocol::SpawnRecord>& Objects() const { return objects_; }
+    // The owner of a spawned object; for the room's own objects (owner 0, SceneObjectNetworkId) the
+    // master client. False while not in a session.
     bool HasStateAuthority(NetObjectId objectId) const;
 
     // The latest pose of an owned object; sent at 30 Hz while it changes.
@@ -122,12 +125,34 @@ public:
     // Reports scene-load-done (when StartGameArgs::sceneLoadedOnJoin was off).
     void SceneLoaded();
 
+    // Holds back the delivery of what the server sends (spawns, despawns, calls, joins, leaves,
+    // master changes, transforms) while in a session: Poll keeps reading the transport, so nothing
+    // times out, but queues the messages instead of handling them. Releasing (false) hands them out
+    // in their order at the next Poll, before anything newer. Of the transforms of one object only
+    // the latest is kept, applied after the queue (transforms are unordered against the rest
+    // anyway); round-trip reports are taken at once. A disconnect while held ends the
+    // session as usual (the queue is dropped); more than kMaxHeldMessages or kMaxHeldBytes queued
+    // ends it with ProtocolError. The hold ends with the session; outside a session it is ignored.
+    void HoldDelivery(bool hold);
+    bool IsDeliveryHeld() const { return hold_; }
+    std::size_t HeldMessageCount() const { return held_.size() + heldTransforms_.size(); }
+    static constexpr std::size_t kMaxHeldMessages = 8192;
+    static constexpr std::size_t kMaxHeldBytes = 8 * 1024 * 1024;
+
     static constexpr double kSendRate = 30.0;
 
 private:
     enum class State { Idle, Connecting, Joining, Running };
 
+    struct HeldMessage {
+        protocol::ServerMessage message;
+        std::size_t bytes = 0;
+    };
+
     void Fail(const std::string& error);
+    void OnReceived(const TransportEvent& event);
+    void Hold(std::span<const std::uint8_t> bytes);
+    void DeliverHeld();
     void OnServerMessage(protocol::ServerMessage& message);
     void Dispatch(const IncomingRpc& rpc);
     void EndSession(ShutdownReason reason, bool notifyServer);
@@ -165,6 +190,12 @@ private:
     std::unordered_map<NetObjectId, SnapshotInterpolator> interpolators_;
     std::uint32_t lastSentTick_ = 0;
     std::vector<std::uint8_t> sendBuffer_;
+
+    bool hold_ = false;
+    std::deque<HeldMessage> held_;
+    std::size_t heldBytes_ = 0;
+    // The latest held pose of each object.
+    std::map<NetObjectId, protocol::TransformRelay> heldTransforms_;
 };
 
 } // namespace engine::net

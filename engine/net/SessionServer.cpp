@@ -40,7 +40,8 @@ std::size_t SessionServer::Service() {
 void SessionServer::Handle(const TransportEvent& event) {
     switch (event.kind) {
     case TransportEvent::Kind::Connected:
-        connections_[event.peer] = Connection{State::AwaitHello, nullptr, kNoPlayer, std::chrono::steady_clock::now()};
+        connections_[event.peer] =
+            Connection{State::AwaitHello, nullptr, kNoPlayer, std::chrono::steady_clock::now()};
         log::Debug(kChannel, "peer {} connected", event.peer);
         break;
     case TransportEvent::Kind::Disconnected: {
@@ -284,7 +285,7 @@ void SessionServer::RemoveFromSession(Connection& conn) {
 }
 
 void SessionServer::Refuse(PeerId peer, const char* reason) {
-    log::Info(kChannel, "peer {} refused: {}", peer, reason);
+    log::Warning(kChannel, "peer {} refused: {}", peer, reason);
     SendTo(peer, Channel::Reliable, Refused{reason});
     transport_.Disconnect(peer, true);
     connections_.erase(peer);

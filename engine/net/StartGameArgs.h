@@ -23,11 +23,17 @@ struct StartGameArgs {
     // Report scene-load-done as soon as the session is joined. Turn off when the game loads a scene
     // first and then calls SessionRunner::SceneLoaded().
     bool sceneLoadedOnJoin = true;
+    // NetworkRunner only: the room's scene, by build index, loaded by the runner once the session is
+    // joined (-1: none; the caller loads its own scene). See NetworkRunner::StartGame.
+    int sceneBuildIndex = -1;
 };
 
 struct StartGameResult {
     bool ok = false;
-    std::string error; // "session is full", "connection failed", ...
+    // The server's refusal as it gave it ("session is full", "server is full", "invalid player count",
+    // "bad protocol version", "empty session name"), or "connection failed", "connection timed out",
+    // "cannot reach server address", "invalid start arguments", "unknown scene", ...
+    std::string error;
 };
 
 } // namespace engine::net

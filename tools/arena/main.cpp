@@ -6,7 +6,9 @@
 
 #include "game/blocks/ArenaFile.h"
 #include "game/blocks/BlockDataReader.h"
+#include "tools/command-line/ToolCommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fmt/format.h>
 #include <map>
@@ -14,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-int Usage() {
-    std::fprintf(stderr, "usage: arena check|print FILE [--blocks DEFINITIONS.json]\n");
-    return 2;
-}
 
 const char* TeamName(game::BlockArena::Team team) {
     switch (team) {
@@ -98,17 +95,21 @@ void TopView(const game::BlockArena& arena) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5)
-        return Usage();
-    const std::string command = argv[1], path = argv[2];
-    if (command != "check" && command != "print")
-        return Usage();
+    CLI::App app{"Checks and shows arena text files.", "arena"};
+    app.require_subcommand(1);
+    std::string path;
     std::string definitionsPath = game::BlockDataReader::DefaultDefinitionsPath();
-    if (argc == 5) {
-        if (std::string(argv[3]) != "--blocks")
-            return Usage();
-        definitionsPath = argv[4];
+    CLI::App* check = app.add_subcommand("check", "validate FILE and print a summary (exit 1 when invalid)");
+    CLI::App* print = app.add_subcommand(
+        "print", "print a top view of FILE: the highest block of each column, with spawn areas, pick-ups and "
+                 "waypoints marked");
+    for (CLI::App* command : {check, print}) {
+        command->add_option("FILE", path, "the arena text file")->required();
+        command->add_option("--blocks", definitionsPath, "block definitions (default: the game's own)");
     }
+    if (const auto status = tools::ParseToolCommandLine(app, argc, argv))
+        return *status;
+    const bool checking = check->parsed();
     const auto definitions = game::BlockDataReader::ReadFile(definitionsPath);
     std::string error;
     const auto blocks =
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), e.ToString().c_str());
     if (!result.arena)
         return 1;
-    if (command == "check")
+    if (checking)
         Summary(*result.arena, *blocks);
     else
         TopView(*result.arena);

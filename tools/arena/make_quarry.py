@@ -4,9 +4,21 @@
 The committed text file is the source of truth; this script is how it was first laid out, kept so the
 map can be regenerated after larger edits:  python3 tools/arena/make_quarry.py > assets/Arenas/TestArena.txt
 """
+import argparse
 import math
 import random
 import sys
+
+
+class CommandLine(argparse.ArgumentParser):
+    """Refuses a wrong command line with one line on stderr and status 2 (argparse adds the usage)."""
+
+    def error(self, message):
+        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
+
+
+CommandLine(description="Prints the Quarry arena in the arena text form on stdout, e.g. "
+            "python3 tools/arena/make_quarry.py > assets/Arenas/TestArena.txt").parse_args()
 
 SX, SY, SZ = 48, 12, 48
 GROUND = 3  # characters stand at y = 3 (top of the grass layer at y = 2)

@@ -7,6 +7,9 @@
 // reads a neighbour's colours. Rectangles in the JSON are measured with y from the atlas's bottom
 // edge (the PNG's last row), as engine::Sprite expects.
 
+#include "tools/command-line/ToolCommandLine.h"
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -317,11 +320,14 @@ std::vector<Picture> PaintAll() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: block-atlas OUTPUT_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
+    CLI::App app{"Paints the block face pictures into OUTPUT_DIR/BlockAtlas.png and writes each picture's "
+                 "rectangle to OUTPUT_DIR/BlockAtlas.json.",
+                 "block-atlas"};
+    std::string output;
+    app.add_option("OUTPUT_DIR", output, "folder to write into (made when missing)")->required();
+    if (const auto status = tools::ParseToolCommandLine(app, argc, argv))
+        return *status;
+    const std::filesystem::path dir = output;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

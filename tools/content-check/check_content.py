@@ -900,8 +900,15 @@ class Checker:
                     self.problem(where, "%r in %s starts or ends with blanks" % (key, lang))
 
 
+class CommandLine(argparse.ArgumentParser):
+    """Refuses a wrong command line with one line on stderr and status 2 (argparse adds the usage)."""
+
+    def error(self, message):
+        self.exit(2, "%s: %s (see --help)\n" % (self.prog, message))
+
+
 def main(argv=None):
-    parser = argparse.ArgumentParser(description="Check the game's catalogue and translation document.")
+    parser = CommandLine(description="Check the game's catalogue and translation document.")
     parser.add_argument("--root", default=DEFAULT_ROOT, help="resource folder to check (default: assets/Resources)")
     parser.add_argument("--list-assets", action="store_true",
                         help="also print every picture, sound and template the records name (what the generators must produce)")

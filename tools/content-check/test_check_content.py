@@ -3,6 +3,8 @@
     python3 -m unittest discover -s tools/content-check
 """
 
+import contextlib
+import io
 import json
 import os
 import shutil
@@ -192,6 +194,34 @@ class ContentCheckTest(unittest.TestCase):
                 self.assertTrue(any(p.startswith(rel) for p in problems), problems)
         problems = self.run_on(write_raw("Localization.json", '{"LocalizationItems": [{"Key": 5}]}'))
         self.assertTrue(any("LocalizationItems[0]" in p for p in problems), problems)
+
+
+
+class CommandLineTest(unittest.TestCase):
+    def run_main(self, *argv):
+        out, err = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            try:
+                status = check_content.main(list(argv))
+            except SystemExit as e:
+                status = e.code
+        return status, out.getvalue(), err.getvalue()
+
+    def test_help_shows_the_flags(self):
+        status, out, err = self.run_main("--help")
+        self.assertEqual(status, 0)
+        self.assertIn("--root", out)
+        self.assertIn("--list-assets", out)
+        self.assertEqual(err, "")
+
+    def test_a_wrong_command_line_is_refused_in_one_line(self):
+        for argv in (["--no-such-flag"], ["extra"], ["--root"]):
+            with self.subTest(argv):
+                status, out, err = self.run_main(*argv)
+                self.assertEqual(status, 2)
+                self.assertEqual(out, "")
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertIn("see --help", err)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,12 @@
 // name without a recipe of its own gets a generic sound of its kind, and a line saying so.
 // SoundList.txt names every file written, one resource name a line.
 
+#include "tools/command-line/ToolCommandLine.h"
 #include "tools/sound-synth/Effects.h"
 #include "tools/sound-synth/Music.h"
 #include "tools/sound-synth/WavWriter.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,11 +54,17 @@ std::set<std::string> RecordSoundNames(const std::filesystem::path& resources) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: sound-synth OUTPUT_DIR [RESOURCES_DIR]\n");
-        return 2;
-    }
-    const std::filesystem::path root = argv[1];
+    CLI::App app{"Synthesizes the game's sounds as 16-bit WAVs below OUTPUT_DIR/Sounds and lists them in "
+                 "OUTPUT_DIR/Sounds/SoundList.txt.",
+                 "sound-synth"};
+    std::string output, resources;
+    app.add_option("OUTPUT_DIR", output, "the generated Resources folder to write into")->required();
+    app.add_option("RESOURCES_DIR", resources,
+                   "assets/Resources: every sound its records under Data/ name is made too")
+        ->check(CLI::ExistingDirectory);
+    if (const auto status = tools::ParseToolCommandLine(app, argc, argv))
+        return *status;
+    const std::filesystem::path root = output;
     std::vector<std::string> written;
     auto write = [&](const std::string& name, const soundsynth::Samples& left,
                      const soundsynth::Samples* right) {
@@ -73,8 +81,8 @@ int main(int argc, char** argv) {
             return 1;
         made.insert(effect.name);
     }
-    if (argc == 3)
-        for (const auto& name : RecordSoundNames(argv[2]))
+    if (!resources.empty())
+        for (const auto& name : RecordSoundNames(resources))
             if (!made.contains(name) && !name.starts_with("Sounds/Music/")) {
                 std::printf("sound-synth: '%s' has no recipe of its own: a generic sound is made\n",
                             name.c_str());

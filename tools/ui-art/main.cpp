@@ -11,18 +11,25 @@
 #include "InterfacePictures.h"
 #include "ItemIcons.h"
 #include "PictureWriter.h"
+#include "tools/command-line/ToolCommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ui-art ASSETS_RESOURCES_DIR OUTPUT_RESOURCES_DIR\n");
-        return 2;
-    }
-    const std::filesystem::path assets = argv[1];
-    const std::filesystem::path output = argv[2];
+    CLI::App app{"Paints the interface's pictures and one icon per picture the catalogue names.", "ui-art"};
+    std::string assetsDir, outputDir;
+    app.add_option("ASSETS_RESOURCES_DIR", assetsDir, "assets/Resources: GameDataBase.json and Data/")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    app.add_option("OUTPUT_RESOURCES_DIR", outputDir, "the generated Resources folder to write into")
+        ->required();
+    if (const auto status = tools::ParseToolCommandLine(app, argc, argv))
+        return *status;
+    const std::filesystem::path assets = assetsDir;
+    const std::filesystem::path output = outputDir;
 
     std::string error;
     std::vector<std::string> warnings;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,6 +37,16 @@ struct EnetBackend {
         return t;
     }
     void StopServer() { server.reset(); }
+    // A server that takes connections and never answers (never serviced at all).
+    void StartSilent() {
+        server.reset();
+        silent = EnetTransport::Listen("127.0.0.1", 0, 8);
+    }
+    void ConfigureSilent(StartGameArgs& args) const {
+        args.address = "127.0.0.1";
+        args.port = silent->Port();
+    }
+    std::unique_ptr<EnetTransport> silent;
 };
 
 struct InProcessBackend {
@@ -60,23 +71,48 @@ struct InProcessBackend {
         server.reset();
         transport.reset();
     }
+    // A server endpoint that takes connections, with no session server behind it.
+    void StartSilent() {
+        StopServer();
+        transport = hub->Listen();
+    }
+    void ConfigureSilent(StartGameArgs& args) const { args.hub = hub.get(); }
 };
 
-// Records every session event in arrival order.
+// Records every session event in arrival order: by kind, and all kinds in one `sequence`.
 struct Recorder : SessionListener {
     std::vector<PlayerId> joined, left, masters;
     std::vector<protocol::SpawnRecord> spawned;
     std::vector<NetObjectId> despawned;
     int sceneLoads = 0;
     std::vector<ShutdownReason> shutdowns;
+    std::vector<std::string> sequence;
 
-    void OnPlayerJoined(SessionRunner&, PlayerId p) override { joined.push_back(p); }
-    void OnPlayerLeft(SessionRunner&, PlayerId p) override { left.push_back(p); }
-    void OnMasterChanged(SessionRunner&, PlayerId p) override { masters.push_back(p); }
-    void OnSceneLoadDone(SessionRunner&) override { ++sceneLoads; }
+    void OnPlayerJoined(SessionRunner&, PlayerId p) override {
+        joined.push_back(p);
+        sequence.push_back("joined " + std::to_string(p));
+    }
+    void OnPlayerLeft(SessionRunner&, PlayerId p) override {
+        left.push_back(p);
+        sequence.push_back("left " + std::to_string(p));
+    }
+    void OnMasterChanged(SessionRunner&, PlayerId p) override {
+        masters.push_back(p);
+        sequence.push_back("master " + std::to_string(p));
+    }
+    void OnSceneLoadDone(SessionRunner&) override {
+        ++sceneLoads;
+        sequence.push_back("scene loaded");
+    }
     void OnShutdown(SessionRunner&, ShutdownReason r) override { shutdowns.push_back(r); }
-    void OnObjectSpawned(SessionRunner&, const protocol::SpawnRecord& r) override { spawned.push_back(r); }
-    void OnObjectDespawned(SessionRunner&, NetObjectId id) override { despawned.push_back(id); }
+    void OnObjectSpawned(SessionRunner&, const protocol::SpawnRecord& r) override {
+        spawned.push_back(r);
+        sequence.push_back("spawned " + r.templateName);
+    }
+    void OnObjectDespawned(SessionRunner&, NetObjectId id) override {
+        despawned.push_back(id);
+        sequence.push_back("despawned " + std::to_string(id));
+    }
 };
 
 // Calls `step` until `done` holds or `timeout` passes; returns whether it held.

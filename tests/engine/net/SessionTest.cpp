@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace nettest;
 using namespace engine::net;
@@ -34,6 +35,7 @@ struct Peer {
             RpcArgsReader r(rpc.payload);
             std::int32_t v = r.Int();
             ran.push_back({rpc.sender, rpc.objectId, rpc.rpcId, r.Ok() ? v : -1, rpc.local});
+            events.sequence.push_back("call " + std::to_string(rpc.rpcId) + ":" + std::to_string(v));
         });
     }
 };
@@ -439,7 +441,8 @@ TYPED_TEST(SessionTest, ConnectionsThatNeverJoinAreClosed) {
     };
     Peer& player = this->Join(this->Args("Quarry FreePlay"));
     ASSERT_TRUE(player.result->ok);
-    ASSERT_TRUE(PumpUntil(step, [&] { return disconnected; }, 5s));
+    ASSERT_TRUE(PumpUntil(
+        step, [&] { return disconnected; }, 5s));
     this->Settle(200ms);
     EXPECT_TRUE(player.runner.IsRunning()) << "a joined player is not idle";
     EXPECT_EQ(this->backend.Server().ConnectionCount(), 1u);
@@ -465,4 +468,163 @@ TYPED_TEST(SessionTest, UnchangedPosesAreNotResent) {
         a.runner.SetLocalPose(id, moved);
         return b.runner.InterpolatedPose(id).has_value();
     }));
+}
+
+TYPED_TEST(SessionTest, RefusalsEndTheStartWithTheServersReasonAtOnce) {
+    this->JoinAll(1, "Duel", 1);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::uint32_t capacity;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a full session", "Duel", 1, "session is full"},
+        {"a session for nobody", "Quarry TeamMatch", 0, "invalid player count"},
+        {"more players than a session holds", "Quarry TeamMatch", limits::kMaxCapacity + 1,
+         "invalid player count"},
+        {"no session name", "", 4, "empty session name"},
+    };
+    auto refused = [this](const std::string& name, std::uint32_t capacity, const std::string& reason) {
+        auto args = this->Args(name, capacity);
+        args.connectTimeout = 10s;
+        auto start = std::chrono::steady_clock::now();
+        Peer& p = this->Join(args);
+        auto waited = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(p.result);
+        EXPECT_FALSE(p.result->ok);
+        EXPECT_EQ(p.result->error, reason);
+        // Not the connect timeout, nor a disconnect read before the refusal.
+        EXPECT_LT(waited, 2s);
+        EXPECT_FALSE(p.runner.IsRunning());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refused(c.name, c.capacity, c.reason);
+    }
+    EXPECT_EQ(this->backend.Server().Directory().Count(), 1u);
+
+    SessionServerConfig oneSession;
+    oneSession.maxSessions = 1;
+    this->backend.StopServer();
+    this->backend.Start(oneSession);
+    Peer& first = this->Join(this->Args("Quarry DeathMatch"));
+    ASSERT_TRUE(first.result->ok) << first.result->error;
+    SCOPED_TRACE("no room for another session");
+    refused("Harbor DeathMatch", 4, "server is full");
+}
+
+TYPED_TEST(SessionTest, AServerThatNeverAnswersTimesOut) {
+    this->backend.StartSilent();
+    auto start = [this](StartGameArgs args) {
+        Peer& p = this->AddPeer();
+        args.sessionName = "Quarry FreePlay";
+        args.playerCount = 4;
+        args.connectTimeout = 300ms;
+        p.runner.StartGame(args, [&p](const StartGameResult& r) { p.result = r; });
+        EXPECT_TRUE(PumpUntil([&] { p.runner.Poll(); }, [&] { return p.result.has_value(); }, 5s));
+        return p.result.value_or(StartGameResult{true, "no answer"});
+    };
+    StartGameArgs silent;
+    this->backend.ConfigureSilent(silent);
+    auto result = start(silent);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "connection timed out");
+    if constexpr (std::is_same_v<TypeParam, EnetBackend>) {
+        StartGameArgs nowhere;
+        nowhere.address = "";
+        result = start(nowhere);
+        EXPECT_EQ(result.error, "cannot reach server address");
+    }
+}
+
+TYPED_TEST(SessionTest, HeldDeliveryIsHandedOutInOrderOnRelease) {
+    this->JoinAll(2, "Foundry TeamMatch");
+    Peer& a = *this->peers[0];
+    Peer& b = *this->peers[1];
+    NetObjectId mover = a.runner.Spawn("Prefabs/Mover", {}, kNoPlayer);
+    ASSERT_TRUE(this->Until([&] { return b.runner.Objects().contains(mover); }));
+
+    b.runner.HoldDelivery(true);
+    b.events.sequence.clear();
+    NetObjectId crate = a.runner.Spawn("Prefabs/Crate", {}, kNoPlayer);
+    for (int i = 0; i < 3; ++i) {
+        auto p = IntArg(i);
+        a.runner.SendRpc({crate, 1, p, RpcTarget::All()});
+    }
+    ASSERT_TRUE(a.runner.Despawn(crate));
+    // The mover goes on moving: only its latest pose waits in the queue.
+    Pose last;
+    auto moveUntil = std::chrono::steady_clock::now() + 300ms;
+    for (float x = 1; std::chrono::steady_clock::now() < moveUntil; x += 1) {
+        last.position = {x, 0, 0};
+        a.runner.SetLocalPose(mover, last);
+        this->Step();
+        std::this_thread::sleep_for(5ms);
+    }
+    Peer& c = this->Join(this->Args("Foundry TeamMatch"));
+    ASSERT_TRUE(c.result->ok);
+    this->Settle(200ms);
+    EXPECT_TRUE(b.events.sequence.empty());
+    EXPECT_TRUE(b.runner.IsRunning()) << "a held session is still read, so it does not time out";
+    EXPECT_EQ(b.runner.HeldMessageCount(), 7u) << "spawn, 3 calls, despawn, one pose, join";
+    EXPECT_NE(b.runner.Objects().at(mover).pose, last);
+
+    b.runner.HoldDelivery(false);
+    EXPECT_TRUE(b.events.sequence.empty()) << "handed out by the next poll";
+    const std::vector<std::string> expected = {"spawned Prefabs/Crate",
+                                               "call 1:0",
+                                               "call 1:1",
+                                               "call 1:2",
+                                               "despawned " + std::to_string(crate),
+                                               "joined 3"};
+    ASSERT_TRUE(this->Until([&] { return b.events.sequence.size() >= expected.size(); }));
+    EXPECT_EQ(b.events.sequence, expected);
+    EXPECT_EQ(b.runner.Objects().at(mover).pose, last);
+    EXPECT_EQ(b.runner.HeldMessageCount(), 0u);
+}
+
+TYPED_TEST(SessionTest, AHoldEndsWithItsSession) {
+    this->JoinAll(3, "Canyon TeamMatch");
+    Peer& a = *this->peers[0];
+    Peer& b = *this->peers[1];
+    Peer& c = *this->peers[2];
+    // More held back than the bound: the session ends as a protocol error.
+    b.runner.HoldDelivery(true);
+    auto arg = IntArg(1);
+    for (std::size_t i = 0; i <= SessionRunner::kMaxHeldMessages; ++i) {
+        a.runner.SendRpc({7, 1, arg, RpcTarget::Player(2)});
+        if (i % 256 == 0)
+            this->Step();
+    }
+    ASSERT_TRUE(this->Until([&] { return !b.events.shutdowns.empty(); }, 20s));
+    EXPECT_EQ(b.events.shutdowns, std::vector<ShutdownReason>{ShutdownReason::ProtocolError});
+    EXPECT_TRUE(b.ran.empty());
+    EXPECT_FALSE(b.runner.IsDeliveryHeld());
+    EXPECT_EQ(b.runner.HeldMessageCount(), 0u);
+
+    // The connection lost while held: the session ends as usual and the queue is dropped.
+    c.runner.HoldDelivery(true);
+    a.runner.SendRpc({7, 1, arg, RpcTarget::All()});
+    ASSERT_TRUE(this->Until([&] { return c.runner.HeldMessageCount() > 0; }));
+    this->backend.StopServer();
+    ASSERT_TRUE(PumpUntil([&] { c.runner.Poll(); }, [&] { return !c.events.shutdowns.empty(); }));
+    EXPECT_EQ(c.events.shutdowns, std::vector<ShutdownReason>{ShutdownReason::ConnectionLost});
+    EXPECT_TRUE(c.ran.empty());
+    EXPECT_EQ(c.runner.HeldMessageCount(), 0u);
+}
+
+using EnetSessionTest = SessionTest<EnetBackend>;
+
+TEST_F(EnetSessionTest, AServerGoneSilentIsNoticedWithinSeconds) {
+    this->JoinAll(1, "Harbor FreePlay");
+    Peer& a = *this->peers[0];
+    // The server is no longer serviced: not even ENet's acknowledgements come back.
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { a.runner.Poll(); }, [&] { return !a.events.shutdowns.empty(); }, 30s));
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(a.events.shutdowns, std::vector<ShutdownReason>{ShutdownReason::ConnectionLost});
+    EXPECT_GT(waited, 1s);
+    // About 2.6 to 3.1 s on loopback; ENet's own defaults kept the player waiting up to 30 s.
+    EXPECT_LT(waited, 6s);
 }
