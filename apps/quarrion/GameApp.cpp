@@ -1,19 +1,18 @@
 #include "apps/quarrion/GameApp.h"
 
-#include "apps/quarrion/HeadlessScript.h"
+#include "apps/quarrion/HeadlessPlayer.h"
+#include "apps/quarrion/RoomChoice.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/RealtimeDriver.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Subsystem.h"
-#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSubsystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/net/EmbeddedServer.h"
-#include "engine/net/SessionRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -21,14 +20,17 @@
 #include "engine/render/Window.h"
 #include "engine/store/AppPaths.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiSubsystem.h"
 #include "game/Scripts/Manager/GooglePlayGameManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
+#include "game/data/GameDataBase.h"
+#include "game/hud/MatchTextHud.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
-#include "game/session/ArenaRoom.h"
-#include "game/session/ArenaSceneBuilder.h"
+#include "game/scenes/GameScenes.h"
+#include "game/session/FusionManager.h"
 
-#include <SDL.h>
+#include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
 #include <optional>
@@ -36,37 +38,9 @@
 namespace quarrion {
 namespace {
 
-constexpr std::uint32_t kRoomCapacity = 10;
-
-// Polls the session runner at the start of every frame, so its events come before the scripts run.
-class SessionPump final : public engine::Subsystem {
-public:
-    explicit SessionPump(engine::net::SessionRunner& runner) : m_runner(runner) {}
-    void OnFrameBegin() override { m_runner.Poll(); }
-
-private:
-    engine::net::SessionRunner& m_runner;
-};
-
-// Escape frees the mouse for other windows; a click in the game window captures it again.
-class MouseCapture final : public engine::Subsystem {
-public:
-    explicit MouseCapture(engine::InputSubsystem& input) : m_input(input) { m_input.SetCursorLocked(true); }
-    void OnFrameBegin() override {
-        if (m_locked && engine::Input::GetKeyDown(engine::Key::Escape))
-            SetLocked(false);
-        else if (!m_locked && engine::Input::GetMouseButtonDown(engine::MouseButton::Left))
-            SetLocked(true);
-    }
-
-private:
-    void SetLocked(bool locked) {
-        m_locked = locked;
-        m_input.SetCursorLocked(locked);
-    }
-    engine::InputSubsystem& m_input;
-    bool m_locked = true;
-};
+// A headless run that hosts its own rooms needs no wall clock: it plays as fast as it can, but
+// never longer than this in real time.
+constexpr auto kHeadlessWallLimit = std::chrono::minutes(10);
 
 void Print(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -74,17 +48,9 @@ void Print(const std::string& line) {
     std::fflush(stdout);
 }
 
-// The nick asked for on the command line, else the profile's (a new guest nick on a first run).
-std::string PlayerNick(const std::string& requested) {
-    return requested.empty() ? game::PlayerManager::GetNick() : requested;
-}
-
-void DestroySceneObjects(engine::Engine& engine) {
-    engine.Scenes().ForEachLoadedScene([](engine::Scene& scene) {
-        for (engine::GameObject* root : scene.GetRootGameObjects())
-            engine::Destroy(*root);
-    });
-    engine.FlushDestroyed();
+// Lines of a headless run carry the game time they happened at.
+void PrintTimed(const std::string& line) {
+    Print(fmt::format("[{:7.2f}s] {}", engine::Time::Get().UnscaledTime(), line));
 }
 
 } // namespace
@@ -94,73 +60,86 @@ int RunGame(const GameOptions& options) {
     engine::log::ParseLevel(options.logLevel, level);
     engine::log::SetThreshold(level);
 
-    engine::Engine engine;
     const auto paths = engine::AppPaths::FromEnvironment(
         options.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.dataDir));
+    if (auto problem = paths.CheckDataDir()) {
+        std::fprintf(stderr, "quarrion: the data folder %s cannot be used: %s\n", paths.DataDir().c_str(),
+                     problem->c_str());
+        return 1;
+    }
+
+    engine::Engine engine;
+    const auto problems = game::GameScenes::Register(engine);
+    if (!problems.empty()) {
+        std::fprintf(stderr, "quarrion: the game's scenes cannot be built: %s\n", problems.front().c_str());
+        return 1;
+    }
+    const RoomChoice choice = ResolveRoomChoice(engine.Scenes(), options.map, options.mode);
+    if (!choice.Ok()) {
+        std::fprintf(stderr, "quarrion: %s\n", choice.error.c_str());
+        return 2;
+    }
     // One store for the whole game: the typed access of the game's services goes through it.
     auto store = std::make_shared<engine::KeyValueStore>(paths.StoreFile());
     game::PlayerPrefs::UseStore(store);
     game::PersistentData::Use(paths);
     game::GooglePlayGameManager::Open(paths);
-    game::GooglePlayGameManager::Launch();
-    const std::string nick = PlayerNick(options.nick);
+    if (!options.nick.empty())
+        game::PlayerManager::SetNick(options.nick);
+    if (options.matchTime)
+        for (const auto& mode : game::GameDataBase::Instance().modeDataList)
+            if (mode && mode->type != game::ModeData::ModeType::FreePlay)
+                mode->matchTime = *options.matchTime;
 
-    std::string error;
-    auto arena = game::ArenaSceneBuilder::Load(options.arena, error);
-    if (!arena) {
-        std::fprintf(stderr, "quarrion: cannot load the arena: %s\n", error.c_str());
-        return 1;
-    }
-
-    // A window unless asked not to; a screenshot needs one.
+    // A window unless asked not to; a screenshot may be taken in a window nobody sees.
     std::unique_ptr<engine::Window> window;
-    if (!options.headless || !options.screenshot.empty()) {
+    bool headless = options.headless && options.screenshot.empty();
+    if (!headless) {
         engine::WindowSettings settings;
         settings.width = options.width;
         settings.height = options.height;
         settings.fullscreen = options.fullscreen;
+        settings.allowOffscreen = !options.screenshot.empty();
         window = engine::Window::Create(settings);
         if (!window && !options.screenshot.empty()) {
             std::fputs("quarrion: --screenshot needs a display, and none could be opened\n", stderr);
             return 1;
         }
-        if (!window)
+        if (!window) {
             Print("No display could be opened: playing headless.");
+            headless = true;
+        }
     }
-    const bool headless = window == nullptr;
 
     std::unique_ptr<engine::Renderer> renderer;
     if (window)
         renderer = engine::GlRenderer::Create(*window);
     if (!renderer)
-        renderer = std::make_unique<engine::NullRenderer>();
+        renderer = std::make_unique<engine::NullRenderer>(glm::ivec2(options.width, options.height));
     engine::RenderSubsystem render(engine, std::move(renderer));
     engine::PhysicsSystem physics(engine);
     // Sound on the sound card (or SDL's dummy driver without one); a headless run stays silent.
     engine::AudioSubsystem audio(engine, headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
 
+    engine::ScriptedInputSource* script = nullptr;
     std::unique_ptr<engine::InputSource> source;
-    if (headless)
-        source = MakeHeadlessWalk(options.seconds, static_cast<int>(nick.size()));
-    else
+    if (headless) {
+        auto scripted = std::make_unique<engine::ScriptedInputSource>();
+        script = scripted.get();
+        source = std::move(scripted);
+    } else {
         source = std::make_unique<engine::SdlInputSource>();
+    }
     engine::InputSubsystem input(std::move(source));
     input.Attach(engine);
-    std::optional<MouseCapture> capture;
-    if (!headless && options.screenshot.empty()) {
-        capture.emplace(input);
-        engine.AddSubsystem(*capture);
-    }
+    engine::UiSubsystem ui(engine, &render);
 
     // The session server: the one named, or our own on a free loopback port.
     std::unique_ptr<engine::net::EmbeddedServer> server;
-    engine::net::StartGameArgs start;
-    start.sessionName = options.session;
-    start.properties = {{"GAME_MODE", std::int32_t{0}}, {"GAME_MAP", options.arena}};
-    start.playerCount = kRoomCapacity;
+    game::SessionEndpoint endpoint;
     if (options.connect) {
-        start.address = options.connect->host;
-        start.port = options.connect->port;
+        endpoint.address = options.connect->host;
+        endpoint.port = options.connect->port;
     } else {
         server = engine::net::EmbeddedServer::Start(0, "127.0.0.1");
         if (!server) {
@@ -168,35 +147,30 @@ int RunGame(const GameOptions& options) {
             return 1;
         }
         server->StartThread();
-        start.address = "127.0.0.1";
-        start.port = server->Port();
+        endpoint.address = "127.0.0.1";
+        endpoint.port = server->Port();
+    }
+    game::FusionManager::Endpoint() = endpoint;
+
+    HeadlessPlayer* player = nullptr;
+    if (headless) {
+        game::MatchTextHud::SetReport(PrintTimed);
+        auto object = engine::CreateGameObject("HeadlessPlayer");
+        engine::DontDestroyOnLoad(*object);
+        player = &object->AddComponent<HeadlessPlayer>();
+        player->script = script;
+        player->report = PrintTimed;
+        player->map = choice.map;
+        player->mode = choice.mode;
+        player->roomSeconds = options.seconds;
+        player->walkVariant = static_cast<int>(game::PlayerManager::GetNick().size());
     }
 
-    engine::net::SessionRunner runner;
-    SessionPump pump(runner);
-    engine.AddSubsystem(pump);
-
-    game::ArenaSceneBuilder::Build(*arena);
-    auto roomObject = engine::CreateGameObject("Room");
-    auto& room = roomObject->AddComponent<game::ArenaRoom>();
-    room.Init(runner, *arena, nick, headless ? game::ArenaRoom::Report(Print) : game::ArenaRoom::Report());
-    if (headless)
-        room.positionReportInterval = 1.0;
+    engine.Scenes().LoadScene(0);
 
     int status = 0;
-    if (headless)
-        Print(fmt::format("Joining session '{}' at {}:{} as {} ...", start.sessionName, start.address,
-                          start.port, nick));
-    runner.StartGame(start, [&](const engine::net::StartGameResult& result) {
-        if (result.ok)
-            return;
-        std::fprintf(stderr, "quarrion: could not join the session: %s\n", result.error.c_str());
-        status = 1;
-        engine.Quit();
-    });
-
-    engine::RealtimeDriver driver(engine);
     if (!options.screenshot.empty()) {
+        engine::RealtimeDriver driver(engine);
         render.RequestScreenshot(options.screenshot, static_cast<std::uint64_t>(options.frames));
         driver.RunFor(options.frames + 1, 120.0);
         const auto& shot = render.Screenshot();
@@ -205,22 +179,28 @@ int RunGame(const GameOptions& options) {
                          options.screenshot.c_str());
             status = 1;
         }
-    } else if (headless) {
-        driver.SetTargetFrameRate(60);
-        driver.RunFor(0, options.seconds);
-        if (status == 0)
-            for (const auto& line : room.DescribeCharacters())
-                Print("final: " + line);
+    } else if (headless && !options.connect) {
+        // Nobody else shares these rooms: the game's clock runs as fast as the machine allows.
+        engine::HeadlessDriver driver(engine, 1.0 / 60.0);
+        const auto deadline = std::chrono::steady_clock::now() + kHeadlessWallLimit;
+        while (!player->Finished() && !engine.QuitRequested() && std::chrono::steady_clock::now() < deadline)
+            driver.RunFrames(1);
+        status = player->Finished() ? player->Status() : 1;
+        if (!player->Finished())
+            Print("Failed: the run took too long");
     } else {
+        engine::RealtimeDriver driver(engine);
+        if (headless)
+            driver.SetTargetFrameRate(60);
         driver.Run();
+        if (player != nullptr)
+            status = player->Finished() ? player->Status() : 1;
     }
 
-    // The scene goes first, while the session, physics and renderer its objects use are still there.
-    runner.Shutdown();
-    DestroySceneObjects(engine);
-    engine.RemoveSubsystem(pump);
-    if (capture)
-        engine.RemoveSubsystem(*capture);
+    // The scenes go first, while the session, physics and renderer their objects use are still there.
+    game::MatchTextHud::SetReport({});
+    engine.Scenes().UnloadAll();
+    engine.FlushDestroyed();
     if (server)
         server->Stop();
     if (!store->Flush())

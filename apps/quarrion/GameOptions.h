@@ -19,13 +19,14 @@ std::optional<ServerAddress> ParseServerAddress(const std::string& text);
 struct GameOptions {
     bool headless = false;
     std::optional<ServerAddress> connect; // join this session server instead of an embedded one
-    std::string session = "Quarry DeathMatch";
-    std::string nick;       // empty: a guest name
-    double seconds = 10.0;  // headless: game seconds before exiting
-    std::string screenshot; // write frame `frames` to this PNG, then exit
+    std::string nick;                     // empty: the saved one, or a new guest name
+    std::optional<double> seconds;        // headless: seconds to play in the room (none: one whole match)
+    std::optional<int> matchTime;         // seconds of a match this game hosts (none: the mode's own)
+    std::string screenshot;               // write frame `frames` to this PNG, then exit
     int frames = 60;
     std::string dataDir; // saved data; empty: the user's data folder
-    std::string arena = "Quarry";
+    std::string map;     // the map to play (empty: the map menu's first)
+    std::string mode;    // the mode to play (empty: the map menu's first)
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

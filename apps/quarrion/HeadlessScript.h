@@ -1,8 +1,6 @@
 #pragma once
-// The walk a headless player takes: forward, a jump, a turn, some strafing, again and again, so a
-// headless run moves through the arena as a player would.
-
-#include <memory>
+// The walk a headless player takes in a room: forward, a jump, a turn, some strafing, again and
+// again, so a headless run moves through the arena as a player would.
 
 namespace engine {
 class ScriptedInputSource;
@@ -10,6 +8,7 @@ class ScriptedInputSource;
 
 namespace quarrion {
 
-std::unique_ptr<engine::ScriptedInputSource> MakeHeadlessWalk(double seconds, int variant);
+// Adds the walk to the script, from `from` (unscaled seconds) for `seconds`.
+void AddHeadlessWalk(engine::ScriptedInputSource& script, double from, double seconds, int variant);
 
 } // namespace quarrion

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <epoxy/gl.h>
+#include <string>
 
 namespace engine {
 
@@ -22,6 +23,19 @@ bool DriverForced() {
     const char* d = std::getenv("SDL_VIDEODRIVER");
     return d != nullptr && *d != '\0';
 }
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
+
+bool OffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
 } // namespace
 
 std::uint64_t Window::LiveContext() {
@@ -33,16 +47,28 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         log::Error(kChannel, "only one window with a GL context at a time");
         return nullptr;
     }
+    // A caller that plays without a window when there is none says so itself.
+    const log::Level problem = settings.allowOffscreen ? log::Level::Warning : log::Level::Info;
+    if (!settings.allowOffscreen && !DriverForced() && !HasDisplay()) {
+        log::Info(kChannel, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return nullptr;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 1) {
-            if (DriverForced())
+            if (DriverForced() || !settings.allowOffscreen)
                 break;
             log::Info(kChannel, "no usable display; trying the offscreen video driver");
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            log::Warning(kChannel, "SDL video init failed: {}", SDL_GetError());
+            log::Write(problem, kChannel, fmt::format("SDL video init failed: {}", SDL_GetError()));
             continue;
+        }
+        if (!settings.allowOffscreen && !DriverForced() && OffscreenDriver()) {
+            // SDL falls back to its offscreen driver by itself: a window nobody would see.
+            log::Info(kChannel, "no usable display (only SDL's offscreen driver starts)");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            break;
         }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -88,7 +114,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
         log::Info(kChannel, "window {}x{}, GL {}", settings.width, settings.height, w->GlDescription());
         return w;
     }
-    log::Error(kChannel, "no window could be opened");
+    log::Write(settings.allowOffscreen ? log::Level::Error : log::Level::Info, kChannel,
+               "no window could be opened");
     return nullptr;
 }
 
@@ -101,6 +128,10 @@ Window::~Window() {
     if (m_window != nullptr)
         SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::IsOffscreen() const {
+    return OffscreenDriver();
 }
 
 glm::ivec2 Window::Size() const {

@@ -18,12 +18,16 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;
+    // Without a display, fall back to SDL's offscreen (EGL) driver: a window nobody sees, which
+    // still renders (screenshots). A game that is to be played turns this off.
+    bool allowOffscreen = true;
 };
 
 class Window {
 public:
     // None (and an error in the log) when no display, no window or no GL 3.3 context can be had.
-    // With no X display and no SDL_VIDEODRIVER set, it falls back to SDL's offscreen (EGL) driver.
+    // With no X display and no SDL_VIDEODRIVER set, it falls back to SDL's offscreen (EGL) driver
+    // when the settings allow it.
     static std::unique_ptr<Window> Create(const WindowSettings& settings = {});
     ~Window();
     Window(const Window&) = delete;
@@ -43,6 +47,8 @@ public:
     void MakeCurrent();
     SDL_Window* Native() const { return m_window; }
     std::string GlDescription() const; // "version / renderer"
+    // The window is on no screen (SDL's offscreen or dummy video driver).
+    bool IsOffscreen() const;
 
     // An id for the GL context now alive (0 when there is none). GPU objects remember the id they
     // were made under and free themselves only while that context lives.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <pwd.h>
 #include <string>
@@ -65,6 +67,27 @@ AppPaths AppPaths::FromEnvironment(std::optional<std::filesystem::path> dataDirO
     else
         cacheRoot = HomeDir() / ".cache";
     return AppPaths(std::move(dataDir), cacheRoot / kAppFolder / "tmp");
+}
+
+std::optional<std::string> AppPaths::CheckDataDir() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(dataDir_, ec) && !fs::is_directory(dataDir_, ec))
+        return std::string("it is not a folder");
+    fs::create_directories(dataDir_, ec);
+    if (ec)
+        return ec.message();
+    const fs::path probe = dataDir_ / (".write-check-" + std::to_string(getpid()));
+    FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr)
+        return std::system_category().message(errno);
+    const bool written = std::fputs("ok", file) >= 0;
+    const int error = written ? 0 : errno;
+    std::fclose(file);
+    fs::remove(probe, ec);
+    if (!written)
+        return std::system_category().message(error);
+    return std::nullopt;
 }
 
 AppPaths::AppPaths(std::filesystem::path dataDir, std::filesystem::path tempCacheDir)

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
     // returned (and the failure logged); opening files in it will then fail and be reported there.
     const std::filesystem::path& DataDir() const;
     const std::filesystem::path& TempCacheDir() const;
+    // Whether the data folder can be used: it is created when missing, and a file is written to it
+    // and removed again. None when it works; otherwise the system's reason ("Permission denied").
+    std::optional<std::string> CheckDataDir() const;
     // The key-value store's file inside the data folder.
     std::filesystem::path StoreFile() const { return DataDir() / kStoreFileName; }
 

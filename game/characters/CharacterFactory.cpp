@@ -1,6 +1,8 @@
 #include "game/characters/CharacterFactory.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/net/NetworkObject.h"
+#include "engine/net/NetworkTransform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
@@ -9,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/CharacterLocomotion.h"
 #include "game/characters/LocalPlayerInput.h"
+#include "game/characters/PlayerCharacterEntity.h"
 
 #include <array>
 #include <glm/gtc/quaternion.hpp>
@@ -61,6 +64,11 @@ engine::Handle<engine::GameObject> CharacterFactory::Create(const std::string& n
                 headRenderer->SetEnabled(false);
     }
 
+    if (!local) {
+        // Switched on when this turns out to be the local player's character.
+        root->AddComponent<LocalPlayerInput>().SetEnabled(false);
+    }
+
     auto& controller = root->AddComponent<engine::CharacterController>();
     controller.SetRadius(kRadius);
     controller.SetHeight(kHeight);
@@ -74,6 +82,16 @@ engine::Handle<engine::GameObject> CharacterFactory::Create(const std::string& n
     locomotion.cameraParent = pivot;
     locomotion.rotationInput = glm::vec2(0.0f, yawDegrees);
     locomotion.driveEveryFrame = local;
+    return root;
+}
+
+engine::Handle<engine::GameObject> CharacterFactory::CreateNetworked(const glm::vec3& position,
+                                                                     const glm::quat& rotation) {
+    const float yaw = glm::degrees(glm::eulerAngles(rotation)).y;
+    auto root = Create("Player", position, yaw, false, SkinFor(0));
+    root->AddComponent<engine::net::NetworkObject>();
+    root->AddComponent<engine::net::NetworkTransform>();
+    root->AddComponent<PlayerCharacterEntity>();
     return root;
 }
 

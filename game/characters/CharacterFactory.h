@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/CharacterSkin.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 
@@ -25,6 +26,11 @@ public:
     static engine::Handle<engine::GameObject> Create(const std::string& name, glm::vec3 position,
                                                      float yawDegrees, bool local,
                                                      const engine::CharacterSkin& skin);
+    // A person's character as a room shares it: the body with the player's controls (off until it
+    // turns out to be the local player's), the shared object, its replicated pose and the
+    // PlayerCharacterEntity, which sets the rest up once the session says whose it is.
+    static engine::Handle<engine::GameObject> CreateNetworked(const glm::vec3& position,
+                                                              const glm::quat& rotation);
     // A skin picked by a number (the player's), so each player looks different.
     static engine::CharacterSkin SkinFor(int number);
 };

@@ -68,8 +68,10 @@ void LocalPlayerInput::Update() {
         move = glm::normalize(move);
     locomotion->movementInput = move;
     locomotion->rotationInput += look;
-    if (Input::GetKeyDown(Key::Space))
+    const bool jump = Input::GetKeyDown(Key::Space);
+    if (jump)
         locomotion->OnClickJump();
+    m_hadInput = jump || move != glm::vec2(0.0f) || look != glm::vec2(0.0f);
 }
 
 void LocalPlayerInput::DeclareFields(engine::FieldVisitor& visitor) {

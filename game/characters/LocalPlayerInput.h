@@ -22,6 +22,9 @@ public:
     float touchSensitivity = 0.25f; // degrees per pixel of finger motion
     bool invertY = false;
 
+    // The player moved, looked or jumped in this frame's update.
+    bool HadInput() const { return m_hadInput; }
+
     std::string_view TypeName() const override { return "LocalPlayerInput"; }
     void DeclareFields(engine::FieldVisitor& visitor) override;
 
@@ -32,6 +35,7 @@ private:
     std::optional<int> m_joystickPointer;
     std::optional<int> m_lookPointer;
     glm::vec2 m_joystickOrigin{0.0f};
+    bool m_hadInput = false;
 };
 
 } // namespace game

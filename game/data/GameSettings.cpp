@@ -1,12 +1,40 @@
 #include "game/data/GameSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/LinkOpener.h"
 #include "game/data/CatalogueResources.h"
 #include "game/data/RecordLoader.h"
+
+#include <string>
+#include <utility>
 
 namespace game {
 
 namespace {
+
+// A text field that must pass `valid`; a wrong one is logged and the default kept.
+void ReadChecked(RecordReader& reader, std::string_view name, std::string& out,
+                 bool (*valid)(std::string_view), std::string_view expected) {
+    if (!reader.Has(name))
+        return;
+    std::string value = out;
+    reader.Field(name, value);
+    if (valid(value))
+        out = std::move(value);
+    else
+        reader.Problem(name, expected);
+}
+
+bool IsApplicationId(std::string_view id) {
+    if (id.empty() || id.size() > 200)
+        return false;
+    for (const char c : id) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && c != '.' && c != '_' && c != '-')
+            return false;
+    }
+    return true;
+}
 
 std::shared_ptr<GameSettings>& Loaded() {
     static std::shared_ptr<GameSettings> loaded;
@@ -54,6 +82,15 @@ void GameSettings::Read(RecordReader& reader) {
         reader.Field("IsBotsUseArmor", IsBotsUseArmor);
     if (reader.Has("isSniperMode"))
         reader.Field("isSniperMode", isSniperMode);
+    for (const auto& [name, address] : {std::pair<std::string_view, std::string*>{"webSiteUrl", &webSiteUrl},
+                                        {"storePageUrl", &storePageUrl},
+                                        {"networkingTermsUrl", &networkingTermsUrl},
+                                        {"analyticsTermsUrl", &analyticsTermsUrl},
+                                        {"advertisingTermsUrl", &advertisingTermsUrl}})
+        ReadChecked(reader, name, *address, engine::LinkOpener::IsSafeAddress,
+                    "should be an http(s) address");
+    ReadChecked(reader, "applicationId", applicationId, IsApplicationId,
+                "should be letters, digits, '.', '_' or '-' (at most 200)");
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -79,12 +78,6 @@ engine::Handle<engine::GameObject> ArenaSceneBuilder::Build(const LoadedArena& l
     auto sun = engine::CreateGameObject("Sun", &root->GetTransform());
     sun->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50.0f, -30.0f, 0.0f))));
     sun->AddComponent<engine::Light>();
-
-    // Shows the arena until the local player's character (with its own camera) is there.
-    auto overview = engine::CreateGameObject(kOverviewCameraName, &root->GetTransform());
-    overview->GetTransform().SetPosition(loaded.arena.overviewCamera.position);
-    overview->GetTransform().LookAt(loaded.arena.overviewCamera.target, glm::vec3(0.0f, 1.0f, 0.0f));
-    overview->AddComponent<engine::Camera>().fieldOfView = 60.0f;
     return root;
 }
 

@@ -108,7 +108,9 @@ SCHEMAS = {
                      "weaponSpreadEffect": "num", "playerPrefab": "asset", "botPrefab": "asset", "baseDamage": "obj:BaseDamage",
                      "capDamage": "obj:CapDamage", "fireData": "obj:FireData", "friendlyFireSettings": "list:obj:FriendlyFire"},
     "GameSettings": {"testMapData": "ref?", "testModeData": "ref?", "gameMode": "enum:StartMode", "pingDisconnect": "int",
-                     "afkTimeDisconnect": "int", "IsBotsUseArmor": "bool", "isSniperMode": "bool"},
+                     "afkTimeDisconnect": "int", "IsBotsUseArmor": "bool", "isSniperMode": "bool",
+                     "webSiteUrl": "str", "storePageUrl": "str", "applicationId": "str",
+                     "networkingTermsUrl": "str", "analyticsTermsUrl": "str", "advertisingTermsUrl": "str"},
     # The economy's reward records, read by name by their managers (REWARD_RECORDS).
     "DailyRewardData": {"day": "int", "currencyType": "enum:CurrencyType", "rewardValue": "int"},
     "DailyRewards": {"dataList": "list:obj:DailyRewardData"},
@@ -676,6 +678,13 @@ class Checker:
         for name in ["pingDisconnect", "afkTimeDisconnect"]:
             if isinstance(settings.get(name), int) and settings[name] <= 0:
                 self.problem("GameSettings." + name, "must be above 0")
+        # Seconds of round trip: a connection this slow is dropped by the transport long before.
+        if isinstance(settings.get("pingDisconnect"), int) and settings["pingDisconnect"] > 30:
+            self.problem("GameSettings.pingDisconnect", "is in seconds; above 30 it can never be reached")
+        for name in ["webSiteUrl", "storePageUrl", "networkingTermsUrl", "analyticsTermsUrl", "advertisingTermsUrl"]:
+            value = settings.get(name)
+            if isinstance(value, str) and not value.startswith("https://"):
+                self.problem("GameSettings." + name, "must be an https:// address")
 
     def check_rewards(self):
         self.use_key("{0} Day", "the daily rewards")

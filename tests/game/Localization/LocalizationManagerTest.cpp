@@ -195,7 +195,7 @@ TEST_F(LocalizationTest, AuthoredDocumentIsCompleteAndItsPlaceholdersFormat) {
             EXPECT_FALSE(it->second.empty()) << language << ": " << key;
             const bool placeholder = text.find('{') != std::string::npos;
             if (placeholder) {
-                const game::FormatArgument args[] = {12.0};
+                const game::FormatArgument args[] = {12.0, 34.0, 56.0, 78.0}; // texts use up to four
                 EXPECT_TRUE(game::CompositeFormat::Format(it->second, args))
                     << language << ": " << it->second;
             }

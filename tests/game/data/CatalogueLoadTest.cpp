@@ -68,8 +68,8 @@ TEST_F(CatalogueLoadTest, SettingsAndGameServiceIdsComeFromTheirResources) {
     ASSERT_NE(settings.testModeData, nullptr);
     EXPECT_TRUE(settings.testMapData->HasMode(*settings.testModeData));
     EXPECT_EQ(settings.gameMode, game::GameSettings::StartMode::Shared);
-    EXPECT_EQ(settings.pingDisconnect, 500);
-    EXPECT_EQ(settings.afkTimeDisconnect, 60);
+    EXPECT_EQ(settings.pingDisconnect, 2);
+    EXPECT_EQ(settings.afkTimeDisconnect, 120);
 
     const auto& ids = game::GooglePlayGamesID::Instance();
     for (const auto name : game::GooglePlayGamesID::ConstantNames()) {
@@ -87,8 +87,8 @@ TEST_F(CatalogueLoadTest, SettingsLeftOutKeepTheirDefaults) {
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(settings.testMapData, nullptr);
     EXPECT_FALSE(settings.gameMode.has_value());
-    EXPECT_EQ(settings.pingDisconnect, 500);
-    EXPECT_EQ(settings.afkTimeDisconnect, 60);
+    EXPECT_EQ(settings.pingDisconnect, 2);
+    EXPECT_EQ(settings.afkTimeDisconnect, 120);
     EXPECT_TRUE(settings.IsBotsUseArmor);
     EXPECT_TRUE(settings.isSniperMode);
 
@@ -97,7 +97,7 @@ TEST_F(CatalogueLoadTest, SettingsLeftOutKeepTheirDefaults) {
     Write("GameSettings", {{"pingDisconnect", "fast"}, {"gameMode", "Sometimes"}, {"IsBotsUseArmor", 0}});
     resources_.ClearCache();
     const auto& wrong = game::GameSettings::Instance();
-    EXPECT_EQ(wrong.pingDisconnect, 500);
+    EXPECT_EQ(wrong.pingDisconnect, 2);
     EXPECT_FALSE(wrong.gameMode.has_value());
     EXPECT_TRUE(wrong.IsBotsUseArmor);
     for (const char* field :
@@ -106,7 +106,7 @@ TEST_F(CatalogueLoadTest, SettingsLeftOutKeepTheirDefaults) {
 
     game::GameSettings::Reset();
     std::filesystem::remove(folder_ / "Resources" / "GameSettings.json");
-    EXPECT_EQ(game::GameSettings::Instance().pingDisconnect, 500);
+    EXPECT_EQ(game::GameSettings::Instance().pingDisconnect, 2);
     EXPECT_TRUE(log.Contains("did not load"));
 }
 
