@@ -2,6 +2,9 @@
 // names and clicked, keys pressed.
 #include "GameWorld.h"
 #include "engine/net/NetworkRunner.h"
+#include "engine/net/SessionRunner.h"
+#include "engine/net/StartGameArgs.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/Scripts/Manager/LuckyBoxEntity.h"
@@ -237,4 +240,73 @@ TEST_F(LobbyFlow, AConnectionLostInARoomLeadsBackToTheLobbyWithTheReason) {
         w.RunUntil([&] { return w.InLobby() && w.Visible<game::ConnectionFailedViewUI>() != nullptr; }));
     EXPECT_EQ(w.Visible<game::ConnectionFailedViewUI>()->errorDescriptionText->text,
               "The connection to the game server was lost.");
+}
+
+TEST_F(LobbyFlow, AFullRoomIsRefusedWithItsReasonInTheLobby) {
+    GameWorld& w = StartToLobby();
+    // Other players fill the room of the menu's map and mode first.
+    auto* menu = game::MapMenuUI::Singleton();
+    const auto map = menu->selectMapEntry->Data();
+    const auto mode = menu->selectModeEntry->Data();
+    std::vector<std::unique_ptr<engine::net::SessionRunner>> others;
+    for (int i = 0; i < map->maxPlayersCount; ++i) {
+        auto& other = *others.emplace_back(std::make_unique<engine::net::SessionRunner>());
+        engine::net::StartGameArgs args;
+        args.sessionName = game::FusionManager::SessionName(*map, *mode);
+        args.properties = game::FusionManager::SessionProperties(*map, *mode);
+        args.playerCount = map->maxPlayersCount;
+        args.hub = &w.hub;
+        other.StartGame(args, [](const engine::net::StartGameResult&) {});
+    }
+    auto pollOthers = [&] {
+        for (auto& other : others)
+            other->Poll();
+    };
+    ASSERT_TRUE(w.RunUntil([&] {
+        pollOthers();
+        return std::all_of(others.begin(), others.end(), [](const auto& o) { return o->IsRunning(); });
+    }));
+
+    ASSERT_TRUE(w.Click("BattleButton"));
+    ASSERT_TRUE(w.RunUntil([&] {
+        pollOthers();
+        return w.Visible<game::ConnectionFailedViewUI>() != nullptr;
+    }));
+    EXPECT_EQ(w.Visible<game::ConnectionFailedViewUI>()->errorDescriptionText->text,
+              "The room is full. Try another map or mode.");
+    EXPECT_EQ(w.Visible<game::LoadingViewUI>(), nullptr);
+    EXPECT_TRUE(w.InLobby());
+    for (auto& other : others)
+        other->Shutdown();
+}
+
+TEST_F(LobbyFlow, ACharacterThatCannotBeSpawnedLeadsBackToTheLobbyWithTheReason) {
+    GameWorld& w = StartToLobby();
+    ASSERT_TRUE(w.Click("BattleButton"));
+    ASSERT_TRUE(w.RunUntil([&] { return game::FusionManager::Instance()->Runner() != nullptr; }));
+    // Every spawn builds nothing.
+    game::FusionManager::Instance()->Runner()->RegisterTemplateFactory(
+        game::GameDataBase::Instance().playerPrefab.name,
+        [](const glm::vec3&, const glm::quat&) { return engine::Handle<engine::GameObject>{}; });
+    ASSERT_TRUE(w.RunUntil([&] { return game::RoomSceneManager::Existing() != nullptr; }));
+    const double entered = engine::Time::Get().CurrentTime();
+    ASSERT_TRUE(w.RunUntil([&] { return w.InLobby(); }, 10.0));
+    EXPECT_NEAR(engine::Time::Get().CurrentTime() - entered, 2.0 + 1.0, 1.0)
+        << "three attempts a second apart";
+    ASSERT_NE(w.Visible<game::ConnectionFailedViewUI>(), nullptr);
+    EXPECT_EQ(w.Visible<game::ConnectionFailedViewUI>()->errorDescriptionText->text,
+              "Your character could not enter the room.");
+}
+
+TEST_F(LobbyFlow, TheSharePictureIsWrittenToTheCacheFolder) {
+    GameWorld& w = StartToLobby();
+    const auto file =
+        game::PersistentData::TemporaryCacheFolder() / game::LobbySceneManager::kSharedPictureName;
+    std::filesystem::remove(file);
+    game::LobbySceneManager::Existing()->OnClickShareButton();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "one frame later";
+    w.Frames(3);
+    auto picture = engine::Image::Load(file);
+    ASSERT_TRUE(picture) << file;
+    EXPECT_GT(picture->Width(), 100);
 }

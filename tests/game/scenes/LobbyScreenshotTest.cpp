@@ -13,6 +13,7 @@
 #include "game/ui/TermOfUseDialog.h"
 
 #include <fmt/format.h>
+#include <set>
 
 using namespace scenestest;
 
@@ -131,3 +132,41 @@ INSTANTIATE_TEST_SUITE_P(Screens, LobbyScreenshot,
                          [](const ::testing::TestParamInfo<glm::ivec2>& param) {
                              return fmt::format("{}x{}", param.param.x, param.param.y);
                          });
+
+TEST_P(LobbyScreenshot, TheRoomItsEndAndItsExitDialog) {
+    GameWorld& w = *world;
+    ASSERT_TRUE(w.RunUntil([&] { return w.Visible<game::TermOfUseDialog>() != nullptr; }));
+    ASSERT_TRUE(w.Click(*w.Visible<game::TermOfUseDialog>()->accept));
+    ASSERT_TRUE(w.RunUntil([&] { return w.InLobby(); }));
+    ASSERT_TRUE(w.Click("BattleButton"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.InRoom(); }));
+    w.RunUntil([&] { return false; }, 1.5); // on its feet, the clock running
+    auto shot = Shoot("room");
+    ASSERT_TRUE(shot);
+    // The first-person view of the arena: many colours, not a blank screen.
+    std::set<int> colours;
+    for (int y = 0; y < shot->Height(); y += 7)
+        for (int x = 0; x < shot->Width(); x += 7) {
+            const auto p = shot->At(x, y);
+            colours.insert((p.r / 32) << 6 | (p.g / 32) << 3 | (p.b / 32));
+        }
+    EXPECT_GE(colours.size(), 10u);
+
+    w.TapKey(engine::Key::Escape);
+    auto* leave = w.Find("ExitMatchButton");
+    ASSERT_NE(leave, nullptr);
+    shot = Shoot("room-exit-dialog");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(
+        Share(*shot, *leave->GetComponent<engine::Button>(), [](glm::u8vec4 p) { return p.r > p.g + 40; }),
+        0.4)
+        << "the red leave button";
+    ASSERT_TRUE(w.Click("CancelButton"));
+
+    game::RoomSceneManager::Existing()->EndMatchEvent();
+    shot = Shoot("room-end");
+    ASSERT_TRUE(shot);
+    auto* play = w.Find("PlayButton");
+    ASSERT_NE(play, nullptr);
+    EXPECT_GT(Share(*shot, *play->GetComponent<engine::Button>(), Greenish), 0.4) << "the green play button";
+}

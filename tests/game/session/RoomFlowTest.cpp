@@ -316,4 +316,11 @@ TEST_F(RoomFlow, ChatShowsTheTrueSenderAndRemoteTextsCannotCarryMarkup) {
         std::count(line->begin(), line->end(), '!'),
         static_cast<long>(game::RemoteText::kMaxMessage - std::string("<color=yellow>hello</color>").size()));
     EXPECT_FALSE(HasLine(std::string(64, 'B') + ": "));
+
+    // A player without a character in the room: the line alone.
+    ProtocolPeer& stranger = AddPeer(ModeData::ModeType::DeathMatch);
+    engine::net::RpcArgsWriter lone;
+    lone.Int(stranger.Id()).String("anyone here?");
+    stranger.RoomCall(game::RoomCalls::ShowChatMessageRpc, lone.Take());
+    ASSERT_TRUE(RunUntil([&] { return HasLine("message: anyone here?"); }));
 }
