@@ -1,6 +1,7 @@
 #pragma once
-// The walk a headless player takes in a room: forward, a jump, a turn, some strafing, again and
-// again, so a headless run moves through the arena as a player would.
+// The walk a headless player takes in a room: forward, a jump, a weapon chosen, a turn, a burst of
+// fire, some strafing, a reload, now and then a grenade, again and again, so a headless run moves
+// and fights through the arena as a player would.
 
 namespace engine {
 class ScriptedInputSource;

@@ -1,5 +1,5 @@
-// Frame costs of the renderer. The GL figure needs a display (run under scripts/with-display.sh);
-// without one it is skipped and says so.
+// Frame costs of the renderer and of particles. The GL figures need a display (run under
+// scripts/with-display.sh); without one they are skipped and say so.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -8,6 +8,8 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleBatcher.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSubsystem.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -143,6 +146,104 @@ void BM_HeadlessFrame100MeshRenderers(benchmark::State& state) {
     state.counters["culled"] = static_cast<double>(render.LastFrameStats().renderersCulled);
 }
 BENCHMARK(BM_HeadlessFrame100MeshRenderers);
+
+// 20 systems of 250 live particles each (5,000 in all): looping rate emission with a lifetime of
+// one second, alpha and additive, billboards and stretched sparks, local and world space, spread in
+// front of the camera. Warmed up for two seconds so the counts are steady.
+void MakeParticleScene(Engine& engine, std::vector<ParticleSystem*>& systems) {
+    GameObject& cam = *CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.GetTransform().SetPosition({0, 2, -12});
+    for (int i = 0; i < 20; ++i) {
+        GameObject& go = *CreateGameObject("Effect");
+        go.GetTransform().SetPosition(
+            {static_cast<float>(i % 5) * 3.0f - 6.0f, static_cast<float>(i / 5), 0});
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.SetRandomSeed(i + 1);
+        ps.looping = true;
+        ps.maxParticles = 300;
+        ps.emissionRate = 250.0f;
+        ps.startLifetime = {1.0f, 1.0f};
+        ps.startSpeed = {1.0f, 3.0f};
+        ps.shape = i % 2 == 0 ? ParticleSystem::kCone : ParticleSystem::kSphere;
+        ps.gravityModifier = 0.3f;
+        ps.drag = 0.5f;
+        ps.endColor = {1, 1, 1, 0};
+        ps.blend = i % 2;
+        ps.renderMode = i % 4 == 3 ? ParticleSystem::kStretched : ParticleSystem::kBillboard;
+        ps.simulationSpace = i % 3 == 0 ? ParticleSystem::kWorld : ParticleSystem::kLocal;
+        ps.Play();
+        systems.push_back(&ps);
+    }
+    for (int f = 0; f < 120; ++f)
+        engine.Frame(1.0 / 60.0);
+}
+
+std::size_t LiveParticles(const std::vector<ParticleSystem*>& systems) {
+    std::size_t n = 0;
+    for (const ParticleSystem* ps : systems)
+        n += ps->ParticleCount();
+    return n;
+}
+
+// What the target is about: simulating 5,000 particles and building their batch for one camera.
+void BM_Particles5000SimulateAndBatch(benchmark::State& state) {
+    Engine engine;
+    RenderSubsystem render(engine, std::make_unique<NullRenderer>());
+    std::vector<ParticleSystem*> systems;
+    MakeParticleScene(engine, systems);
+    const CameraView view = Camera::Main()->View();
+    const Frustum frustum = Frustum::FromViewProjection(view.ViewProjection());
+    ParticleBatcher batcher;
+    WorldBatch batch;
+    std::size_t commands = 0;
+    for (auto _ : state) {
+        ParticleSystem::SimulateAll(1.0f / 60.0f);
+        batch.Clear();
+        batcher.Append(view, frustum, -1, batch);
+        commands = batch.commands.size();
+        benchmark::DoNotOptimize(batch.vertices.data());
+    }
+    state.counters["particles"] = static_cast<double>(LiveParticles(systems));
+    state.counters["quads"] = static_cast<double>(batch.QuadCount());
+    state.counters["draws"] = static_cast<double>(commands);
+}
+BENCHMARK(BM_Particles5000SimulateAndBatch)->Unit(benchmark::kMillisecond);
+
+// The whole headless engine frame around it.
+void BM_Particles5000HeadlessFrame(benchmark::State& state) {
+    Engine engine;
+    RenderSubsystem render(engine, std::make_unique<NullRenderer>());
+    std::vector<ParticleSystem*> systems;
+    MakeParticleScene(engine, systems);
+    for (auto _ : state)
+        engine.Frame(1.0 / 60.0);
+    state.counters["particles"] = static_cast<double>(render.LastFrameStats().particlesDrawn);
+    state.counters["draws"] = static_cast<double>(render.LastFrameStats().worldDrawCalls);
+}
+BENCHMARK(BM_Particles5000HeadlessFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn through GL at 1280x720 (needs a display).
+void BM_Particles5000GlFrame(benchmark::State& state) {
+    auto window = Window::Create({.title = "particle bench", .width = 1280, .height = 720, .vsync = false});
+    auto renderer = window ? GlRenderer::Create(*window) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no display: run under scripts/with-display.sh");
+        return;
+    }
+    Engine engine;
+    RenderSubsystem render(engine, *renderer);
+    std::vector<ParticleSystem*> systems;
+    MakeParticleScene(engine, systems);
+    for (auto _ : state)
+        engine.Frame(1.0 / 60.0);
+    state.counters["particles"] = static_cast<double>(render.LastFrameStats().particlesDrawn);
+    state.counters["draws"] = static_cast<double>(render.LastFrameStats().worldDrawCalls);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Particles5000GlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 BENCHMARK(BM_BlockSceneGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -111,7 +111,25 @@ RpcResult NetworkObject::SendRpc(std::uint16_t rpcId, std::span<const std::uint8
             Dispatch(IncomingRpc{kNoPlayer, id_, rpcId, payload, true});
         return local ? RpcResult::RanLocallyOnly : RpcResult::NotSent;
     }
+    if (holdCalls_) {
+        heldCalls_.push_back(
+            HeldCall{rpcId, std::vector<std::uint8_t>(payload.begin(), payload.end()), target, reliable});
+        if (local)
+            Dispatch(IncomingRpc{r->LocalPlayer(), id_, rpcId, payload, true});
+        return local ? RpcResult::SentAndRanLocally : RpcResult::Sent;
+    }
     return r->Session().SendRpc(RpcCall{id_, rpcId, payload, target, local, reliable});
+}
+
+void NetworkObject::ReleaseHeldCalls() {
+    holdCalls_ = false;
+    std::vector<HeldCall> held = std::move(heldCalls_);
+    heldCalls_.clear();
+    NetworkRunner* r = Runner();
+    if (!r || !IsSpawned())
+        return;
+    for (const HeldCall& call : held)
+        r->Session().SendRpc(RpcCall{id_, call.rpcId, call.payload, call.target, false, call.reliable});
 }
 
 RpcResult NetworkObject::SendRpc(std::string_view behaviour, std::string_view rpcName,

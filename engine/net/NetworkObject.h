@@ -70,7 +70,11 @@ public:
 
     void DeclareFields(engine::FieldVisitor& v) override;
 
-    // Called by NetworkRunner.
+    // Called by NetworkRunner. While the owner's before-spawn hook runs, the calls the object
+    // sends are held (their local part runs at once) and go out right after the spawn record, so
+    // every peer applies them to its new copy in the order sent.
+    void HoldCalls(bool hold) { holdCalls_ = hold; }
+    void ReleaseHeldCalls();
     void Bind(const Handle<NetworkRunner>& runner, NetObjectId id, PlayerId inputAuthority,
               std::string templateName);
     void Unbind();
@@ -97,6 +101,14 @@ private:
     // The behaviour kind whose call a handler set by name answers, by call number.
     std::map<std::uint16_t, std::string> handlerKinds_;
     std::vector<NamedHandler> named_;
+    struct HeldCall {
+        std::uint16_t rpcId = 0;
+        std::vector<std::uint8_t> payload;
+        RpcTarget target;
+        bool reliable = true;
+    };
+    bool holdCalls_ = false;
+    std::vector<HeldCall> heldCalls_;
 };
 
 } // namespace engine::net

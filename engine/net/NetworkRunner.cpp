@@ -222,8 +222,12 @@ engine::Handle<engine::GameObject> NetworkRunner::Spawn(const std::string& templ
     netObject.Bind(GetHandleAs<NetworkRunner>(), id, inputAuthority, templateName);
     objects_[id] = handle;
     auto netHandle = netObject.GetHandleAs<NetworkObject>();
-    if (beforeSpawn)
+    if (beforeSpawn) {
+        netObject.HoldCalls(true);
         beforeSpawn(*handle, netObject);
+        if (netHandle)
+            netHandle->HoldCalls(false);
+    }
     // The hook may have destroyed the object, removed its NetworkObject or ended the session.
     auto refuse = [&] {
         objects_.erase(id);
@@ -242,6 +246,7 @@ engine::Handle<engine::GameObject> NetworkRunner::Spawn(const std::string& templ
     Transform& t = handle->GetTransform();
     if (!session_.SpawnAs(id, templateName, Pose{t.Position(), t.Rotation()}, inputAuthority, payload))
         return refuse();
+    netHandle->ReleaseHeldCalls();
     Announce(*netHandle, true);
     return handle;
 }

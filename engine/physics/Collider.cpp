@@ -43,6 +43,12 @@ void Collider::SetCenter(glm::vec3 center) {
     ShapeChanged();
 }
 
+void Collider::SetCollisionGroup(std::uint32_t group) {
+    group_ = group;
+    if (PhysicsSystem* sys = System(); sys && id_)
+        sys->World().SetColliderGroup(id_, group);
+}
+
 bool Collider::Bounds(glm::vec3& min, glm::vec3& max) const {
     PhysicsSystem* sys = System();
     return sys && id_ && sys->World().ColliderBounds(id_, min, max);
@@ -98,6 +104,8 @@ void Collider::Attach() {
             body = rb;
     PhysicsWorld::ColliderDesc desc;
     desc.shape = MakeShape();
+    if (desc.shape.type == ColliderShape::Type::Mesh && desc.shape.indices.empty())
+        return; // a mesh collider waiting for its mesh: it joins once it has triangles
     desc.shape.scale = IsCharacter() ? glm::vec3(1.0f) : GetTransform().LossyScale();
     desc.layer = GetGameObject().GetLayer();
     desc.isTrigger = isTrigger_;
@@ -111,6 +119,8 @@ void Collider::Attach() {
     }
     serial_ = sys->Serial();
     id_ = id;
+    if (group_ != 0)
+        sys->World().SetColliderGroup(id, group_);
     body_ = body ? body->GetHandleAs<Rigidbody>() : Handle<Rigidbody>();
     stamp_ = GetTransform().WorldChangeStamp();
     layer_ = desc.layer;

@@ -23,6 +23,12 @@ public:
     glm::vec3 Center() const { return center_; }
     void SetCenter(glm::vec3 center);
 
+    // Colliders and bodies that share a non-zero group never touch each other (queries still see
+    // them). It applies to colliders of their own (static ones, triggers, character capsules); a
+    // solid collider on a body is in its body's group (Rigidbody::SetCollisionGroup).
+    void SetCollisionGroup(std::uint32_t group);
+    std::uint32_t CollisionGroup() const { return group_; }
+
     // The body this collider belongs to (empty for a static collider).
     Handle<Rigidbody> AttachedRigidbody() const { return body_; }
     // World-space bounds; false when the collider is not in a physics world.
@@ -59,6 +65,7 @@ private:
     Handle<Rigidbody> body_;
     std::uint64_t stamp_ = 0;
     int layer_ = 0;
+    std::uint32_t group_ = 0;
     glm::vec3 scale_{1.0f};
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

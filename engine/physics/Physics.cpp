@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -92,11 +93,18 @@ bool Physics::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask, QueryTrig
 }
 
 bool Physics::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
-                         float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+                         float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                         const GameObject* ignore) {
     PhysicsSystem* sys = PhysicsSystem::Current();
     if (!sys)
         return false;
-    auto h = sys->World().SphereCast(origin, radius, direction, maxDistance, MakeFilter(mask, triggers));
+    QueryFilter filter = MakeFilter(mask, triggers);
+    if (ignore)
+        filter.skip = [sys, &root = ignore->GetTransform()](std::uint32_t id) {
+            Collider* c = sys->ColliderOf(id);
+            return c && c->GetTransform().IsChildOf(root);
+        };
+    auto h = sys->World().SphereCast(origin, radius, direction, maxDistance, filter);
     if (!h)
         return false;
     hit = ToHit(*sys, *h);

@@ -35,9 +35,13 @@ public:
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = Layers::kDefaultRaycast,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The first contact of a sphere swept along direction (see PhysicsWorld.h for a sweep that
+    // starts touching something, and for zero-length sweeps). Colliders on `ignore` and below it
+    // (a shooter's own body parts) are not seen.
     static bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, RaycastHit& hit,
                            float maxDistance = kInfinity, LayerMask mask = Layers::kDefaultRaycast,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                           const GameObject* ignore = nullptr);
     // Colliders touching the shape. The pointers are good until the end of the frame.
     static std::vector<Collider*>
     OverlapSphere(glm::vec3 center, float radius, LayerMask mask = Layers::kAll,

@@ -99,14 +99,29 @@ public:
         float depth = 0.0f;
     };
 
-    // A cone-twist joint between two bodies (or a body and the world), anchored at a world point.
+    enum class JointKind {
+        ConeTwist, // swings in a cone about the axis and twists about it (shoulders, hips, neck)
+        Hinge,     // turns about the axis only (elbows, knees)
+    };
+
+    // A joint between two bodies (or a body and the world), anchored at a world point.
     struct JointDesc {
+        JointKind kind = JointKind::ConeTwist;
         Id bodyA = kNone;
         Id bodyB = kNone; // kNone: anchored to the world
         glm::vec3 anchor{0.0f};
-        glm::vec3 axis{0.0f, 1.0f, 0.0f}; // twist axis, in world space
+        glm::vec3 axis{0.0f, 1.0f, 0.0f}; // twist axis or hinge axis, in world space
+        // Cone-twist: how far bodyA may swing off the axis and twist about it.
         float swingLimitDegrees = 45.0f;
         float twistLimitDegrees = 30.0f;
+        // Hinge: the range of bodyA's turn about the axis relative to bodyB (right-handed), in degrees.
+        float lowerLimitDegrees = -90.0f;
+        float upperLimitDegrees = 90.0f;
+        // The pose at which the joint is at rest (no swing, twist or turn): bodyB's position and
+        // rotation in bodyA's space. Without it, the rest pose is the bodies' pose at creation.
+        bool hasRestPose = false;
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     PhysicsWorld();
@@ -121,6 +136,11 @@ public:
     void Step(float dt);
     // Events of the last Step, in a stable order.
     const std::vector<ContactEvent>& Events() const;
+
+    // How long (seconds) a dynamic body must stay below its sleep thresholds before it sleeps;
+    // the same for every body of the world (0.8 s unless set; 0: bodies never sleep).
+    void SetDeactivationTime(float seconds);
+    float DeactivationTime() const;
 
     // Layer collision matrix (symmetric; all pairs collide by default).
     void SetLayerCollision(int a, int b, bool collide);
@@ -140,6 +160,11 @@ public:
     int ColliderLayer(Id id) const;
     bool IsColliderTrigger(Id id) const;
     bool IsColliderEnabled(Id id) const;
+    // Bodies and colliders that share a non-zero collision group never touch each other (the parts
+    // of one rag-doll, and its character's capsule); queries still see them. A solid collider on a
+    // body is in its body's group; one with an object of its own (static, trigger, character
+    // capsule, mesh) has its own group, or its body's when that is 0.
+    void SetColliderGroup(Id id, std::uint32_t group);
     // World-space bounds of an enabled collider (false when unknown or disabled).
     bool ColliderBounds(Id id, glm::vec3& min, glm::vec3& max) const;
 
@@ -176,16 +201,28 @@ public:
     void SetDrag(Id id, float drag, float angularDrag);
     void SetConstraints(Id id, std::uint32_t constraints);
     std::uint32_t Constraints(Id id) const;
+    // Below these speeds (m/s, rad/s) for DeactivationTime() a body falls asleep (0.8 and 1.0
+    // unless set).
+    void SetSleepThresholds(Id id, float linear, float angular);
+    void SetBodyGroup(Id id, std::uint32_t group);
     bool IsSleeping(Id id) const;
     void Sleep(Id id);
     void WakeUp(Id id);
 
-    // Joints (rag-doll limbs). kNone when a body is unknown.
+    // Joints (rag-doll limbs). kNone when a body is unknown, or the anchor, axis or rest pose is
+    // not finite (a limit that is not a number counts as 0).
     Id AddJoint(const JointDesc& desc);
     void RemoveJoint(Id id);
     bool HasJoint(Id id) const;
 
-    // Queries. Non-finite input or a zero direction finds nothing.
+    // Queries. Non-finite input finds nothing; so does a ray with a zero direction.
+    //
+    // Sweeps (SphereCast, CapsuleCast) report the first contact along the way. One that starts
+    // touching or overlapping a collider reports it at distance 0 (normal: the way out of it,
+    // point: on its surface) when it moves into it, or when it sits more than 1 cm deep and does
+    // not move out; colliders it only grazes along their surface or leaves are passed by. A
+    // zero-length sweep (distance 0 or a zero direction) reports the deepest collider the shape
+    // overlaps at its start.
     std::optional<Hit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                const QueryFilter& filter = {}) const;
     // Every collider along the ray, nearest first.

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,8 @@
 #include <cmath>
 
 namespace engine {
+
+QUARRION_REGISTER_COMPONENT(Rigidbody)
 
 PhysicsWorld* Rigidbody::World() const {
     PhysicsSystem* sys = PhysicsSystem::Current();
@@ -160,6 +163,21 @@ void Rigidbody::WakeUp() {
         w->WakeUp(id_);
 }
 
+void Rigidbody::SetSleepThresholds(float linear, float angular) {
+    if (!std::isfinite(linear) || !std::isfinite(angular) || linear < 0.0f || angular < 0.0f)
+        return;
+    sleepLinear_ = linear;
+    sleepAngular_ = angular;
+    if (PhysicsWorld* w = World())
+        w->SetSleepThresholds(id_, linear, angular);
+}
+
+void Rigidbody::SetCollisionGroup(std::uint32_t group) {
+    group_ = group;
+    if (PhysicsWorld* w = World())
+        w->SetBodyGroup(id_, group);
+}
+
 void Rigidbody::DeclareFields(FieldVisitor& visitor) {
     visitor.Field("mass", mass_);
     visitor.Field("drag", drag_);
@@ -207,6 +225,8 @@ void Rigidbody::Create() {
     serial_ = sys->Serial();
     id_ = id;
     sys->World().SetConstraints(id_, constraints_);
+    sys->World().SetSleepThresholds(id_, sleepLinear_, sleepAngular_);
+    sys->World().SetBodyGroup(id_, group_);
     stamp_ = t.WorldChangeStamp();
     sys->RegisterBody(id_, *this);
 }

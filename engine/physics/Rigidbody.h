@@ -48,6 +48,14 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+    // Below these speeds (m/s, rad/s) the body falls asleep after PhysicsWorld::DeactivationTime().
+    void SetSleepThresholds(float linear, float angular);
+    float LinearSleepThreshold() const { return sleepLinear_; }
+    float AngularSleepThreshold() const { return sleepAngular_; }
+    // Bodies and colliders that share a non-zero group never touch each other (queries still see
+    // them): one rag-doll's parts. 0, the default, is no group.
+    void SetCollisionGroup(std::uint32_t group);
+    std::uint32_t CollisionGroup() const { return group_; }
 
     // Id in the current physics world, or kNone.
     PhysicsWorld::Id BodyId() const;
@@ -76,6 +84,9 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     std::uint32_t constraints_ = 0;
+    float sleepLinear_ = 0.8f;
+    float sleepAngular_ = 1.0f;
+    std::uint32_t group_ = 0;
     std::uint64_t serial_ = 0;
     PhysicsWorld::Id id_ = PhysicsWorld::kNone;
     std::uint64_t stamp_ = 0;

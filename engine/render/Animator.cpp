@@ -12,11 +12,23 @@ namespace engine {
 
 QUARRION_REGISTER_COMPONENT(Animator)
 
+namespace {
+// Normalised times stay below this; a looping state wraps to its first pass there.
+constexpr double kMaxNormalizedTime = 1e7;
+// A speed parameter multiplies a state's rate by at most this.
+constexpr float kMaxSpeedFactor = 1e4f;
+
+double Sanitized(double normalizedTime) {
+    return std::isfinite(normalizedTime) ? std::clamp(normalizedTime, 0.0, kMaxNormalizedTime) : 0.0;
+}
+} // namespace
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
     m_values.clear();
     m_layers.clear();
     m_targets.clear();
+    m_pose.clear();
     if (!m_controller)
         return;
     for (const auto& p : m_controller->parameters)
@@ -28,7 +40,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             layer.defaultState.empty() ? nullptr : m_controller->FindState(i, layer.defaultState);
         if (first == nullptr && !layer.states.empty())
             first = &layer.states.front();
-        Enter(m_layers[i], first, 0.0f);
+        Enter(m_layers[i], first, 0.0, 0.0f);
     }
 }
 
@@ -80,9 +92,17 @@ int Animator::GetLayerIndex(std::string_view name) const {
     return m_controller ? m_controller->LayerIndex(name) : -1;
 }
 
-void Animator::Enter(LayerState& layer, const AnimatorState* state, float time) {
-    layer.state = state;
-    layer.time = std::isfinite(time) ? std::max(time, 0.0f) : 0.0f;
+void Animator::Enter(LayerState& layer, const AnimatorState* state, double normalizedTime, float fade) {
+    if (std::isfinite(fade) && fade > 0.0f && layer.current.state != nullptr) {
+        layer.previous = layer.current;
+        layer.fadeElapsed = 0.0f;
+        layer.fadeDuration = fade;
+    } else {
+        layer.previous = {};
+        layer.fadeElapsed = 0.0f;
+        layer.fadeDuration = 0.0f;
+    }
+    layer.current = {state, Sanitized(normalizedTime)};
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -92,8 +112,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         if (layer >= 0 && static_cast<std::size_t>(layer) != i)
             continue;
         if (const AnimatorState* s = m_controller->FindState(i, state)) {
-            const float len = s->clip ? s->clip->SafeLength() : 0.0f;
-            Enter(m_layers[i], s, normalizedTime * len);
+            Enter(m_layers[i], s, normalizedTime, 0.0f);
             return;
         }
     }
@@ -101,19 +120,90 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
                  layer);
 }
 
+std::vector<Animator::MotionWeight> Animator::Motions(const AnimatorState& state) const {
+    std::vector<MotionWeight> out;
+    if (state.blendParameter.empty()) {
+        if (state.clip)
+            out.push_back({state.clip.get(), 1.0f, 1.0f});
+        return out;
+    }
+    std::vector<const AnimatorBlendMotion*> motions;
+    for (const AnimatorBlendMotion& m : state.motions)
+        if (m.clip)
+            motions.push_back(&m);
+    if (motions.empty())
+        return out;
+    std::stable_sort(motions.begin(), motions.end(),
+                     [](const auto* a, const auto* b) { return a->threshold < b->threshold; });
+    const float* v = Value(state.blendParameter, false);
+    const float x = v ? *v : 0.0f;
+    const auto alone = [&](const AnimatorBlendMotion* m) {
+        out.push_back({m->clip.get(), 1.0f, m->timeScale});
+    };
+    if (x <= motions.front()->threshold) {
+        alone(motions.front());
+        return out;
+    }
+    if (x >= motions.back()->threshold) {
+        alone(motions.back());
+        return out;
+    }
+    for (std::size_t i = 0; i + 1 < motions.size(); ++i) {
+        const AnimatorBlendMotion& a = *motions[i];
+        const AnimatorBlendMotion& b = *motions[i + 1];
+        if (x >= b.threshold)
+            continue;
+        const float f = (x - a.threshold) / (b.threshold - a.threshold); // b.threshold > x >= a's
+        if (f < 1.0f)
+            out.push_back({a.clip.get(), 1.0f - f, a.timeScale});
+        if (f > 0.0f)
+            out.push_back({b.clip.get(), f, b.timeScale});
+        break;
+    }
+    return out;
+}
+
+double Animator::Rate(const AnimatorState& state) const {
+    double rate = 0.0;
+    for (const MotionWeight& m : Motions(state))
+        rate += static_cast<double>(m.weight) * std::max(static_cast<double>(m.timeScale), 0.0) /
+                static_cast<double>(m.clip->SafeLength());
+    double factor = std::max(static_cast<double>(state.speed), 0.0);
+    if (!state.speedParameter.empty()) {
+        const float* v = Value(state.speedParameter, false);
+        factor *= std::clamp(static_cast<double>(v ? *v : 0.0f), 0.0, static_cast<double>(kMaxSpeedFactor));
+    }
+    return rate * factor;
+}
+
+float Animator::Length(const AnimatorState& state) const {
+    if (state.blendParameter.empty())
+        return state.clip ? state.clip->length : 0.0f;
+    double rate = 0.0;
+    for (const MotionWeight& m : Motions(state))
+        rate += static_cast<double>(m.weight) * std::max(static_cast<double>(m.timeScale), 0.0) /
+                static_cast<double>(m.clip->SafeLength());
+    return rate > 0.0 ? static_cast<float>(1.0 / rate) : 0.0f;
+}
+
 Animator::StateInfo Animator::GetCurrentStateInfo(int layer) const {
     StateInfo info;
     if (layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size() ||
-        m_layers[static_cast<std::size_t>(layer)].state == nullptr)
+        m_layers[static_cast<std::size_t>(layer)].current.state == nullptr)
         return info;
-    const LayerState& l = m_layers[static_cast<std::size_t>(layer)];
-    info.name = l.state->name;
-    if (l.state->clip) {
-        info.length = l.state->clip->length;
-        info.loop = l.state->clip->loop;
-        info.normalizedTime = l.time / l.state->clip->SafeLength();
+    const Playing& playing = m_layers[static_cast<std::size_t>(layer)].current;
+    info.name = playing.state->name;
+    if (playing.state->HasMotion()) {
+        info.length = Length(*playing.state);
+        info.loop = playing.state->Loops();
+        info.normalizedTime = static_cast<float>(playing.time);
     }
     return info;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && static_cast<std::size_t>(layer) < m_layers.size() &&
+           m_layers[static_cast<std::size_t>(layer)].fadeDuration > 0.0f;
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
@@ -140,6 +230,33 @@ void Animator::LateUpdate() {
     Advance(Time::Get().DeltaTime());
 }
 
+void Animator::FireEvents(const AnimatorState& state, double before, double after) {
+    if (!onEvent || after <= before)
+        return;
+    // A blend fires the events of its heaviest clip.
+    const AnimationClip* clip = nullptr;
+    float heaviest = -1.0f;
+    for (const MotionWeight& m : Motions(state))
+        if (m.weight > heaviest) {
+            heaviest = m.weight;
+            clip = m.clip;
+        }
+    if (clip == nullptr || clip->events.empty())
+        return;
+    // Events between the old and new time, each pass of a looping clip counted.
+    const double len = clip->SafeLength();
+    const double start = clip->loop ? before * len : std::min(before, 1.0) * len;
+    const double end = clip->loop ? after * len : std::min(after, 1.0) * len;
+    const auto firstPass = static_cast<long>(std::floor(start / len));
+    const auto lastPass = static_cast<long>(std::floor(end / len));
+    for (long pass = firstPass; pass <= lastPass && pass - firstPass < 8; ++pass)
+        for (const AnimationEvent& e : clip->events) {
+            const double at = static_cast<double>(pass) * len + static_cast<double>(e.time);
+            if ((at > start || (before == 0.0 && at == 0.0)) && at <= end)
+                onEvent(e.name);
+        }
+}
+
 void Animator::Advance(float dt) {
     if (!m_controller)
         return;
@@ -149,15 +266,13 @@ void Animator::Advance(float dt) {
         LayerState& layer = m_layers[i];
         // At most one transition per layer per advance.
         for (const AnimatorTransition& t : def.transitions) {
-            const bool fromHere =
-                t.from.empty() ? true : (layer.state != nullptr && layer.state->name == t.from);
-            if (!fromHere || (t.from.empty() && layer.state != nullptr && layer.state->name == t.to))
+            const AnimatorState* here = layer.current.state;
+            const bool fromHere = t.from.empty() ? true : (here != nullptr && here->name == t.from);
+            if (!fromHere || (t.from.empty() && here != nullptr && here->name == t.to))
                 continue;
-            if (t.hasExitTime) {
-                const float len = layer.state && layer.state->clip ? layer.state->clip->SafeLength() : 0.0f;
-                if (len > 0.0f && layer.time / len < t.exitTime)
-                    continue;
-            }
+            if (t.hasExitTime && here != nullptr && here->HasMotion() &&
+                layer.current.time < static_cast<double>(t.exitTime))
+                continue;
             if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                              [&](const auto& c) { return Holds(c); }))
                 continue;
@@ -168,57 +283,137 @@ void Animator::Advance(float dt) {
                 if (const AnimatorParameter* p = m_controller->FindParameter(c.parameter))
                     if (p->type == AnimatorParameterType::Trigger)
                         m_values[p->name] = 0.0f;
-            Enter(layer, to, 0.0f);
+            Enter(layer, to, 0.0, t.duration);
             break;
         }
-        if (layer.state == nullptr || !layer.state->clip)
-            continue;
-        const AnimationClip& clip = *layer.state->clip;
-        const float before = layer.time;
-        layer.time += dt * std::max(layer.state->speed, 0.0f);
-        // Events between the old and new time, each pass of a looping clip counted.
-        if (onEvent && !clip.events.empty() && layer.time > before) {
-            const float len = clip.SafeLength();
-            const float start = clip.loop ? before : std::min(before, len);
-            const float end = clip.loop ? layer.time : std::min(layer.time, len);
-            const auto firstPass = static_cast<long>(std::floor(start / len));
-            const auto lastPass = static_cast<long>(std::floor(end / len));
-            for (long pass = firstPass; pass <= lastPass && pass - firstPass < 8; ++pass)
-                for (const AnimationEvent& e : clip.events) {
-                    const float at = static_cast<float>(pass) * len + e.time;
-                    if ((at > start || (before == 0.0f && at == 0.0f)) && at <= end)
-                        onEvent(e.name);
-                }
+
+        if (layer.current.state != nullptr) {
+            const AnimatorState& state = *layer.current.state;
+            const double before = layer.current.time;
+            double after = before + static_cast<double>(dt) * Rate(state);
+            if (!std::isfinite(after))
+                after = before;
+            if (after > kMaxNormalizedTime)
+                after = state.Loops() ? std::fmod(after, 1.0) : kMaxNormalizedTime;
+            layer.current.time = after;
+            FireEvents(state, before, after);
         }
-        const float sampleAt =
-            clip.loop ? std::fmod(layer.time, clip.SafeLength()) : std::min(layer.time, clip.length);
-        Pose(clip, sampleAt, std::clamp(def.weight, 0.0f, 1.0f));
+        if (layer.fadeDuration > 0.0f) {
+            layer.fadeElapsed += dt;
+            if (layer.fadeElapsed >= layer.fadeDuration || layer.previous.state == nullptr) {
+                layer.previous = {};
+                layer.fadeDuration = 0.0f;
+            } else {
+                const double t = layer.previous.time + static_cast<double>(dt) * Rate(*layer.previous.state);
+                layer.previous.time = Sanitized(t);
+            }
+        }
+
+        if (std::clamp(def.weight, 0.0f, 1.0f) <= 0.0f)
+            continue;
+        m_pose.clear();
+        if (layer.fadeDuration > 0.0f) {
+            const float f = std::clamp(layer.fadeElapsed / layer.fadeDuration, 0.0f, 1.0f);
+            Sample(def, layer.previous, 1.0f - f);
+            Sample(def, layer.current, f);
+        } else {
+            Sample(def, layer.current, 1.0f);
+        }
+        Apply(def);
     }
 }
 
-Transform* Animator::Resolve(const std::string& path) {
-    if (path.empty())
-        return &GetTransform();
+Animator::Target* Animator::Resolve(const std::string& path) {
     auto it = m_targets.find(path);
-    if (it != m_targets.end())
-        if (GameObject* go = it->second.Get())
-            return &go->GetTransform();
-    Transform* t = GetTransform().Find(path);
-    m_targets[path] = t ? t->GetGameObject().GetHandle() : Handle<GameObject>{};
-    return t;
+    if (it != m_targets.end() && it->second.object.Get() != nullptr)
+        return &it->second;
+    Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
+    Target& target = m_targets[path];
+    target = Target{};
+    if (t == nullptr)
+        return nullptr;
+    target.object = t->GetGameObject().GetHandle();
+    return &target;
 }
 
-void Animator::Pose(const AnimationClip& clip, float time, float weight) {
-    if (weight <= 0.0f)
+void Animator::Sample(const AnimatorLayer& layer, const Playing& playing, float weight) {
+    if (playing.state == nullptr || !(weight > 0.0f))
         return;
-    for (const AnimationTrack& track : clip.tracks) {
-        Transform* t = Resolve(track.path);
-        if (t == nullptr)
+    for (const MotionWeight& m : Motions(*playing.state)) {
+        const AnimationClip& clip = *m.clip;
+        const double n = clip.loop ? playing.time - std::floor(playing.time) : std::min(playing.time, 1.0);
+        const float time = static_cast<float>(n) * (clip.loop ? clip.SafeLength() : clip.length);
+        const float w = weight * m.weight;
+        for (const AnimationTrack& track : clip.tracks) {
+            if (layer.Masks(track.path))
+                continue;
+            const auto r = AnimationClip::SampleRotation(track, time);
+            const auto p = AnimationClip::SamplePosition(track, time);
+            if (!r && !p)
+                continue;
+            Target* target = Resolve(track.path);
+            if (target == nullptr)
+                continue;
+            auto entry = std::find_if(m_pose.begin(), m_pose.end(),
+                                      [&](const PoseEntry& e) { return e.target == target; });
+            if (entry == m_pose.end()) {
+                m_pose.push_back({target});
+                entry = m_pose.end() - 1;
+            }
+            // Running weighted averages: each clip pulls the pose by its share of the weight so far.
+            if (r) {
+                const float total = entry->rotationWeight + w;
+                entry->rotation =
+                    entry->rotationWeight > 0.0f ? glm::slerp(entry->rotation, *r, w / total) : *r;
+                entry->rotationWeight = total;
+            }
+            if (p) {
+                const float total = entry->positionWeight + w;
+                entry->position =
+                    entry->positionWeight > 0.0f ? glm::mix(entry->position, *p, w / total) : *p;
+                entry->positionWeight = total;
+            }
+        }
+    }
+}
+
+void Animator::Apply(const AnimatorLayer& layer) {
+    const float layerWeight = std::clamp(layer.weight, 0.0f, 1.0f);
+    constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+    for (const PoseEntry& e : m_pose) {
+        GameObject* object = e.target->object.Get();
+        if (object == nullptr)
             continue;
-        if (auto r = AnimationClip::SampleRotation(track, time))
-            t->SetLocalRotation(weight >= 1.0f ? *r : glm::slerp(t->LocalRotation(), *r, weight));
-        if (auto p = AnimationClip::SamplePosition(track, time))
-            t->SetLocalPosition(weight >= 1.0f ? *p : glm::mix(t->LocalPosition(), *p, weight));
+        Transform& t = object->GetTransform();
+        const float rw = std::min(e.rotationWeight, 1.0f) * layerWeight;
+        const float pw = std::min(e.positionWeight, 1.0f) * layerWeight;
+        if (!layer.additive) {
+            if (rw > 0.0f)
+                t.SetLocalRotation(rw >= 1.0f ? e.rotation : glm::slerp(t.LocalRotation(), e.rotation, rw));
+            if (pw > 0.0f)
+                t.SetLocalPosition(pw >= 1.0f ? e.position : glm::mix(t.LocalPosition(), e.position, pw));
+            continue;
+        }
+        Target& target = *e.target;
+        if (rw > 0.0f) {
+            // Unchanged since this layer wrote it: nothing below posed it afresh.
+            const glm::quat& now = t.LocalRotation();
+            const glm::quat base =
+                target.rotationAdded && now == target.addedRotation ? target.baseRotation : now;
+            t.SetLocalRotation((rw >= 1.0f ? e.rotation : glm::slerp(kIdentity, e.rotation, rw)) * base);
+            target.baseRotation = base;
+            target.addedRotation = t.LocalRotation();
+            target.rotationAdded = true;
+        }
+        if (pw > 0.0f) {
+            const glm::vec3& now = t.LocalPosition();
+            const glm::vec3 base =
+                target.positionAdded && now == target.addedPosition ? target.basePosition : now;
+            t.SetLocalPosition(base + e.position * pw);
+            target.basePosition = base;
+            target.addedPosition = t.LocalPosition();
+            target.positionAdded = true;
+        }
     }
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // Plays an AnimatorController on its object's hierarchy: parameters (float, int, bool, trigger),
-// one current state per layer, transitions, named events, and a pose written to the child
-// transforms the clips name. Layers are applied in order, so an upper-body layer overrides the
-// tracks it has. It advances after every script's Update (in LateUpdate); Advance(0) applies a
-// state change at once.
+// one current state per layer, transitions (cuts or cross-fades), named events, and a pose written
+// to the child transforms the clips name. Layers are applied in order: an override layer replaces
+// the tracks it has (within its mask), an additive layer turns and shifts the pose below it. It
+// advances after every script's Update (in LateUpdate); Advance(0) applies a state change at once.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/AnimatorController.h"
 
 #include <functional>
-#include <limits>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ public:
         std::string name; // empty when the layer has no state
         float normalizedTime =
             0.0f; // passes whole numbers as a looping state repeats; above 1 once a single pass ends
-        float length = 0.0f; // seconds of the state's clip (0 without a clip)
+        float length = 0.0f; // seconds of one pass of the state at speed 1 (0 without a clip)
         bool loop = false;
         bool IsName(std::string_view n) const { return name == n; }
     };
@@ -46,10 +47,13 @@ public:
     int GetInteger(std::string_view name) const;
     bool GetBool(std::string_view name) const;
 
-    // Jumps to a state. layer -1: the first layer that has it. Unknown states are ignored with a
-    // warning. normalizedTime: where to start (0 = the beginning).
+    // Jumps to a state (a cut: a cross-fade under way on that layer ends). layer -1: the first layer
+    // that has it. Unknown states are ignored with a warning. normalizedTime: where to start
+    // (0 = the beginning).
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f);
     StateInfo GetCurrentStateInfo(int layer) const;
+    // True while the layer cross-fades into its current state.
+    bool IsInTransition(int layer) const;
     int LayerCount() const;
     int GetLayerIndex(std::string_view name) const;
 
@@ -66,20 +70,58 @@ protected:
     void LateUpdate() override;
 
 private:
-    struct LayerState {
+    struct Playing {
         const AnimatorState* state = nullptr;
-        float time = 0.0f; // seconds into the state
+        double time = 0.0; // normalised: 1 per pass
     };
+    struct LayerState {
+        Playing current;
+        Playing previous;          // the state fading out while fadeDuration > 0
+        float fadeElapsed = 0.0f;  // seconds
+        float fadeDuration = 0.0f; // 0: no cross-fade under way
+    };
+    // A posed transform, found by path. For additive layers it remembers what they added to and
+    // what they wrote, so an offset is added once to a fresh pose, never again to its own result.
+    struct Target {
+        Handle<GameObject> object;
+        bool rotationAdded = false; // an additive layer has written the rotation
+        bool positionAdded = false;
+        glm::quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 basePosition{0.0f};
+        glm::quat addedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 addedPosition{0.0f};
+    };
+    // One layer's pose of one target, blended from the weighted clips that have a track for it.
+    struct PoseEntry {
+        Target* target = nullptr;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float rotationWeight = 0.0f;
+        glm::vec3 position{0.0f};
+        float positionWeight = 0.0f;
+    };
+    struct MotionWeight {
+        const AnimationClip* clip;
+        float weight;
+        float timeScale;
+    };
+
     float* Value(std::string_view name, bool warn) const;
     bool Holds(const AnimatorCondition& c) const;
-    void Enter(LayerState& layer, const AnimatorState* state, float time);
-    void Pose(const AnimationClip& clip, float time, float weight);
-    Transform* Resolve(const std::string& path);
+    void Enter(LayerState& layer, const AnimatorState* state, double normalizedTime, float fade);
+    // The clips a state plays now, with their blend weights (summing to 1).
+    std::vector<MotionWeight> Motions(const AnimatorState& state) const;
+    double Rate(const AnimatorState& state) const; // normalised time per second
+    float Length(const AnimatorState& state) const;
+    void FireEvents(const AnimatorState& state, double before, double after);
+    void Sample(const AnimatorLayer& layer, const Playing& playing, float weight);
+    void Apply(const AnimatorLayer& layer);
+    Target* Resolve(const std::string& path);
 
     std::shared_ptr<const AnimatorController> m_controller;
     mutable std::unordered_map<std::string, float> m_values;
     std::vector<LayerState> m_layers;
-    std::unordered_map<std::string, Handle<GameObject>> m_targets;
+    std::unordered_map<std::string, Target> m_targets;
+    std::vector<PoseEntry> m_pose; // the layer being posed
     mutable std::vector<std::string> m_warned;
 };
 

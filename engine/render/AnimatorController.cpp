@@ -1,6 +1,30 @@
 #include "engine/render/AnimatorController.h"
 
+#include <algorithm>
+
 namespace engine {
+
+bool AnimatorState::HasMotion() const {
+    if (!blendParameter.empty())
+        return std::any_of(motions.begin(), motions.end(), [](const auto& m) { return m.clip != nullptr; });
+    return clip != nullptr;
+}
+
+bool AnimatorState::Loops() const {
+    if (!blendParameter.empty())
+        return HasMotion() && std::all_of(motions.begin(), motions.end(),
+                                          [](const auto& m) { return m.clip == nullptr || m.clip->loop; });
+    return clip != nullptr && clip->loop;
+}
+
+bool AnimatorLayer::Masks(std::string_view path) const {
+    if (mask.empty())
+        return false;
+    for (const std::string& m : mask)
+        if (path.starts_with(m) && (path.size() == m.size() || m.empty() || path[m.size()] == '/'))
+            return false;
+    return true;
+}
 
 const AnimatorParameter* AnimatorController::FindParameter(std::string_view name) const {
     for (const auto& p : parameters)

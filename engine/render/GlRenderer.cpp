@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -102,6 +103,52 @@ void main() {
 }
 )";
 
+// Particles and labels: unlit, texture times vertex colour, fogged like the meshes around them
+// (an additive quad fades to nothing in the fog instead of towards its colour).
+constexpr const char* kWorldVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorldPos;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorldPos = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kWorldFragmentSource = R"(#version 330 core
+in vec3 vWorldPos;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform bool uAdditive;
+uniform vec3 uCameraPos;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    if (c.a <= 0.002)
+        discard;
+    if (uFog) {
+        float d = length(vWorldPos - uCameraPos);
+        float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+        if (uAdditive)
+            c.rgb *= 1.0 - f;
+        else
+            c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = c;
+}
+)";
+
 constexpr std::size_t kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
 
 } // namespace
@@ -126,6 +173,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     r->m_uiTex = r->m_uiShader->Location("uTex");
     r->m_uiShader->Use();
     glUniform1i(r->m_uiTex, 0);
+    r->m_worldShader = Shader::Compile(kWorldVertexSource, kWorldFragmentSource);
+    if (!r->m_worldShader)
+        return nullptr;
+    Shader& w = *r->m_worldShader;
+    r->m_worldLoc = {w.Location("uViewProj"),  w.Location("uTex"),   w.Location("uAdditive"),
+                     w.Location("uCameraPos"), w.Location("uFog"),   w.Location("uFogColor"),
+                     w.Location("uFogStart"),  w.Location("uFogEnd")};
+    w.Use();
+    glUniform1i(r->m_worldLoc.tex, 0);
     s.Use();
     glUniform1i(r->m_loc.mainTex, 0);
     glEnable(GL_DEPTH_TEST);
@@ -145,6 +201,11 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m_uiVbo);
         glDeleteBuffers(1, &m_uiEbo);
     }
+    if (m_worldVao != 0 && m_worldContext == Window::LiveContext()) {
+        glDeleteVertexArrays(1, &m_worldVao);
+        glDeleteBuffers(1, &m_worldVbo);
+        glDeleteBuffers(1, &m_worldEbo);
+    }
 }
 
 void GlRenderer::OnBeginFrame() {
@@ -157,6 +218,8 @@ void GlRenderer::OnBeginFrame() {
 void GlRenderer::OnBeginView(const RenderView& view) {
     CameraView cam = view.camera;
     cam.screenSize = FramebufferSize();
+    m_view = view;
+    m_view.camera = cam;
     const glm::ivec4 rect = cam.PixelRect();
     glViewport(rect.x, rect.y, rect.z, rect.w);
     glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -313,6 +376,111 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
                    reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
 }
 
+void GlRenderer::PrepareWorldBuffers(std::size_t vertexCount) {
+    const std::uint64_t ctx = Window::LiveContext();
+    if (m_worldVao == 0 || m_worldContext != ctx) {
+        glGenVertexArrays(1, &m_worldVao);
+        glGenBuffers(1, &m_worldVbo);
+        glGenBuffers(1, &m_worldEbo);
+        m_worldContext = ctx;
+        m_worldVertexCapacity = 0;
+        m_worldQuadCapacity = 0;
+        glBindVertexArray(m_worldVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m_worldVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_worldEbo);
+        const auto stride = static_cast<GLsizei>(sizeof(WorldVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(WorldVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(WorldVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(WorldVertex, color)));
+    }
+    glBindVertexArray(m_worldVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_worldVbo);
+    if (vertexCount > m_worldVertexCapacity) {
+        m_worldVertexCapacity = std::max<std::size_t>(vertexCount, 2 * m_worldVertexCapacity);
+        m_worldVertexCapacity = std::max<std::size_t>(m_worldVertexCapacity, 1024);
+    }
+    // Orphaning the old storage lets the driver keep drawing from it while this view's vertices go in.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_worldVertexCapacity * sizeof(WorldVertex)),
+                 nullptr, GL_STREAM_DRAW);
+    const std::size_t quads = vertexCount / 4;
+    if (quads > m_worldQuadCapacity) {
+        m_worldQuadCapacity = std::max<std::size_t>({quads, 2 * m_worldQuadCapacity, 256});
+        std::vector<std::uint32_t> indices(m_worldQuadCapacity * 6);
+        for (std::size_t q = 0; q < m_worldQuadCapacity; ++q) {
+            const auto b = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::memcpy(&indices[q * 6], quad, sizeof(quad));
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_worldEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+}
+
+void GlRenderer::OnDrawWorld(const WorldBatch& batch) {
+    PrepareWorldBuffers(batch.vertices.size());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(WorldVertex)),
+                    batch.vertices.data());
+
+    m_worldShader->Use();
+    const Lighting& l = m_view.lighting;
+    const glm::mat4 vp = m_view.camera.ViewProjection();
+    glUniformMatrix4fv(m_worldLoc.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(m_worldLoc.cameraPos, 1, glm::value_ptr(m_view.camera.position));
+    glUniform1i(m_worldLoc.fog, l.fog ? 1 : 0);
+    glUniform3fv(m_worldLoc.fogColor, 1, glm::value_ptr(l.fogColor));
+    glUniform1f(m_worldLoc.fogStart, l.fogStart);
+    glUniform1f(m_worldLoc.fogEnd, l.fogEnd);
+
+    // Quads face the camera whichever way they wind; blended, never writing depth.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    bool depthTest = true;
+    glEnable(GL_DEPTH_TEST);
+    int additive = -1;
+    for (const WorldDrawCommand& c : batch.commands) {
+        if (c.quadCount == 0)
+            continue;
+        const int add = c.blend == WorldBlend::Additive ? 1 : 0;
+        if (add != additive) {
+            glBlendFunc(GL_SRC_ALPHA, add != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            glUniform1i(m_worldLoc.additive, add);
+            additive = add;
+        }
+        if (c.depthTest != depthTest) {
+            c.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+            depthTest = c.depthTest;
+        }
+        Bind(c.texture ? *c.texture : *Texture::White());
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.quadCount * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstQuad) * 6 * sizeof(std::uint32_t)));
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RestoreSceneState();
+}
+
+void GlRenderer::RestoreSceneState() {
+    m_shader->Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(m_blendEnabled ? GL_FALSE : GL_TRUE);
+    if (m_cullEnabled)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    if (m_blendEnabled)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
 void GlRenderer::OnDrawUi(const UiBatch& batch) {
     const glm::ivec2 size = FramebufferSize();
     if (size.x <= 0 || size.y <= 0)
@@ -379,14 +547,7 @@ void GlRenderer::OnDrawUi(const UiBatch& batch) {
     if (scissor)
         glDisable(GL_SCISSOR_TEST);
 
-    // Back to the scene's state.
-    m_shader->Use();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(m_blendEnabled ? GL_FALSE : GL_TRUE);
-    if (m_cullEnabled)
-        glEnable(GL_CULL_FACE);
-    if (!m_blendEnabled)
-        glDisable(GL_BLEND);
+    RestoreSceneState();
 }
 
 void GlRenderer::OnPresent() {

@@ -26,6 +26,7 @@ protected:
     void OnBeginView(const RenderView& view) override;
     void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                        const glm::mat4& model) override;
+    void OnDrawWorld(const WorldBatch& batch) override;
     void OnDrawUi(const UiBatch& batch) override;
     void OnPresent() override;
 
@@ -33,6 +34,8 @@ private:
     explicit GlRenderer(Window& window) : m_window(window) {}
     bool Upload(const Mesh& mesh);
     void Bind(const Texture& texture);
+    void PrepareWorldBuffers(std::size_t vertexCount);
+    void RestoreSceneState();
 
     Window& m_window;
     std::unique_ptr<Shader> m_shader;
@@ -47,6 +50,18 @@ private:
     int m_uiTex = -1;
     std::uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiEbo = 0;
     std::uint64_t m_uiContext = 0;
+    // The world batch pass (particles, labels): its program, one stream buffer of vertices refilled
+    // for every view and a fixed quad index buffer grown as needed.
+    std::unique_ptr<Shader> m_worldShader;
+    struct WorldLocations {
+        int viewProj = -1, tex = -1, additive = -1, cameraPos = -1, fog = -1, fogColor = -1, fogStart = -1,
+            fogEnd = -1;
+    } m_worldLoc;
+    std::uint32_t m_worldVao = 0, m_worldVbo = 0, m_worldEbo = 0;
+    std::uint64_t m_worldContext = 0;
+    std::size_t m_worldVertexCapacity = 0; // vertices the stream buffer holds
+    std::size_t m_worldQuadCapacity = 0;   // quads the index buffer covers
+    RenderView m_view;                     // the view being drawn, for the world pass
     bool m_cullEnabled = true;
     bool m_blendEnabled = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -51,6 +52,38 @@ void MeshFactory::AppendBox(MeshData& mesh, const glm::vec3& c, const glm::vec3&
     AppendQuad(mesh, c - glm::vec3(0, h.y, 0), {0, -1, 0}, {0, 0, 1}, size.x, size.z, color, submesh);
     AppendQuad(mesh, c + glm::vec3(0, 0, h.z), {0, 0, 1}, {0, 1, 0}, size.x, size.y, color, submesh);
     AppendQuad(mesh, c - glm::vec3(0, 0, h.z), {0, 0, -1}, {0, 1, 0}, size.x, size.y, color, submesh);
+}
+
+std::optional<MeshData> MeshFactory::Boxes(std::span<const float> list, std::string* error) {
+    const auto fail = [&](std::string reason) -> std::optional<MeshData> {
+        if (error)
+            *error = std::move(reason);
+        return std::nullopt;
+    };
+    if (list.size() % kFloatsPerBox != 0)
+        return fail("its length " + std::to_string(list.size()) + " is not a multiple of 10");
+    const std::size_t count = list.size() / kFloatsPerBox;
+    if (count > kMaxBoxes)
+        return fail(std::to_string(count) + " boxes, more than " + std::to_string(kMaxBoxes));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!std::isfinite(list[i]))
+            return fail("number " + std::to_string(i) + " is not finite");
+    MeshData m;
+    m.name = "Boxes";
+    m.positions.reserve(count * 24);
+    m.normals.reserve(count * 24);
+    m.uv.reserve(count * 24);
+    m.colors.reserve(count * 24);
+    m.submeshes[0].reserve(count * 36);
+    for (std::size_t b = 0; b < count; ++b) {
+        const float* f = &list[b * kFloatsPerBox];
+        const glm::vec3 centre{f[0], f[1], f[2]};
+        const glm::vec3 size = glm::abs(glm::vec3{f[3], f[4], f[5]});
+        const glm::vec4 colour =
+            glm::clamp(glm::vec4{f[6], f[7], f[8], f[9]}, glm::vec4(0.0f), glm::vec4(1.0f));
+        AppendBox(m, centre, size, colour);
+    }
+    return m;
 }
 
 MeshData MeshFactory::Box(const glm::vec3& size, const glm::vec4& color) {

@@ -61,7 +61,20 @@ void MeshRenderer::Awake() {
         data = MeshFactory::Sphere(0.5f * std::max({s.x, s.y, s.z}));
     else if (shape == "Quad")
         data = MeshFactory::Quad(s.x, s.y);
-    else {
+    else if (shape == "Boxes") {
+        std::string error;
+        std::optional<MeshData> built = MeshFactory::Boxes(boxes, &error);
+        if (!built) {
+            log::Warning("render", "{}: \"boxes\" ignored: {}", GetGameObject().GetName(), error);
+            return;
+        }
+        if (built->Empty()) {
+            log::Warning("render", "{}: shape \"Boxes\" without boxes; nothing to draw",
+                         GetGameObject().GetName());
+            return;
+        }
+        data = std::move(*built);
+    } else {
         log::Warning("render", "{}: unknown mesh shape '{}'", GetGameObject().GetName(), shape);
         return;
     }
@@ -78,6 +91,7 @@ void MeshRenderer::DeclareFields(FieldVisitor& v) {
     v.Field("size", size);
     v.Field("color", color);
     v.Field("texture", texture);
+    v.Field("boxes", boxes);
 }
 
 } // namespace engine

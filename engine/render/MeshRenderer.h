@@ -4,6 +4,10 @@
 //
 // Templates and scenes can describe a simple mesh by fields: "shape" ("Box", "Sphere" or "Quad"),
 // "size" and "color", plus an optional "texture" resource; it is built when the component wakes.
+// "shape": "Boxes" builds a box-built model as one vertex-coloured mesh (one draw) from "boxes", a
+// flat list of 10 numbers a box: centre x, y, z, size x, y, z (metres, the object's local space),
+// colour r, g, b, a. A malformed list (length not a multiple of 10, a number not finite, more than
+// 4096 boxes) is logged and the whole shape ignored; "color" tints the model, "size" is not used.
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -46,6 +50,7 @@ public:
     glm::vec3 size{1.0f};
     glm::vec4 color{1.0f};
     ResourceRef texture;
+    std::vector<float> boxes; // for shape "Boxes"
 
     void DeclareFields(FieldVisitor& visitor) override;
     std::string_view TypeName() const override { return "MeshRenderer"; }

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
@@ -11,6 +12,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/WorldLabel.h"
 
 #include <algorithm>
 
@@ -41,6 +44,10 @@ void RenderSubsystem::Join() {
         registry.Register<CharacterRig>("CharacterRig");
     if (!registry.Contains("CharacterWalkCycle"))
         registry.Register<CharacterWalkCycle>("CharacterWalkCycle");
+    if (!registry.Contains("ParticleSystem"))
+        registry.Register<ParticleSystem>("ParticleSystem");
+    if (!registry.Contains("WorldLabel"))
+        registry.Register<WorldLabel>("WorldLabel");
     m_engine.AddSubsystem(*this);
 }
 
@@ -60,6 +67,11 @@ std::uint64_t RenderSubsystem::AddOverlayPass(OverlayPass pass) {
 
 void RenderSubsystem::RemoveOverlayPass(std::uint64_t id) {
     std::erase_if(m_overlays, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSubsystem::OnRender() {
+    ParticleSystem::SimulateAll(Time::Get().DeltaTime());
+    RenderFrame();
 }
 
 void RenderSubsystem::RenderFrame() {
@@ -110,6 +122,14 @@ void RenderSubsystem::RenderFrame() {
             }
             r.Draw({mesh.get(), mr->materials, model});
         }
+
+        // After the opaque meshes: particles, then labels, in one batch.
+        m_worldBatch.Clear();
+        const ParticleBatcher::Figures particles =
+            m_particles.Append(view.camera, frustum, cam->cullingMask, m_worldBatch);
+        const std::size_t labels = m_labels.Append(view.camera, frustum, cam->cullingMask, m_worldBatch);
+        r.DrawWorld(m_worldBatch);
+        r.CountWorldItems(particles.systems, particles.particles, labels);
     }
 
     // A pass may add or remove passes while it runs: each is looked up again before its call.

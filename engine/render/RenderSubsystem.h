@@ -1,12 +1,17 @@
 #pragma once
-// Draws the scene once a frame (after LateUpdate): every enabled camera in depth order, each with
-// every active MeshRenderer whose layer it draws and whose world bounds meet its view; then presents.
+// Draws the scene once a frame (after LateUpdate): first advances every active particle system by the
+// frame's game time, then draws every enabled camera in depth order, each with every active
+// MeshRenderer whose layer it draws and whose world bounds meet its view, then (in one world batch)
+// the particle systems and world labels it sees; then presents.
 // Figures of the last frame (draw calls, triangles, culled renderers) are read from LastFrameStats.
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/ParticleBatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenshotOnFrame.h"
+#include "engine/render/WorldBatch.h"
+#include "engine/render/WorldLabelBatcher.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +62,10 @@ public:
     std::uint64_t AddOverlayPass(OverlayPass pass);
     void RemoveOverlayPass(std::uint64_t id);
 
-    void OnRender() override { RenderFrame(); }
-    // Draws and presents one frame now (OnRender does this inside the engine's frame).
+    // Advances the particles by the frame's game time, then draws.
+    void OnRender() override;
+    // Draws and presents one frame now (OnRender does this inside the engine's frame); particles do
+    // not move.
     void RenderFrame();
 
 private:
@@ -72,6 +79,9 @@ private:
     std::vector<std::pair<std::uint64_t, OverlayPass>> m_overlays;
     std::vector<std::uint64_t> m_overlayIds;
     std::uint64_t m_nextOverlayId = 1;
+    ParticleBatcher m_particles;
+    WorldLabelBatcher m_labels;
+    WorldBatch m_worldBatch; // refilled for every camera
 };
 
 } // namespace engine

@@ -42,6 +42,30 @@ void Renderer::Draw(const DrawItem& item) {
     }
 }
 
+void Renderer::DrawWorld(const WorldBatch& batch) {
+    if (batch.Empty())
+        return;
+    if (batch.vertices.size() % 4 != 0) {
+        log::Warning("render", "world batch whose vertices are not in fours: not drawn");
+        return;
+    }
+    const std::size_t quads = batch.QuadCount();
+    for (const WorldDrawCommand& c : batch.commands)
+        if (static_cast<std::size_t>(c.firstQuad) + c.quadCount > quads) {
+            log::Warning("render", "world batch with a command past its vertices: not drawn");
+            return;
+        }
+    for (const WorldDrawCommand& c : batch.commands) {
+        if (c.quadCount == 0)
+            continue;
+        ++m_current.drawCalls;
+        ++m_current.worldDrawCalls;
+        m_current.triangles += 2u * c.quadCount;
+        m_current.worldQuads += c.quadCount;
+    }
+    OnDrawWorld(batch);
+}
+
 void Renderer::DrawUi(const UiBatch& batch) {
     if (batch.Empty())
         return;

@@ -2,8 +2,8 @@
 // What draws a frame. The GL renderer puts pixels on the window; the null renderer walks the same
 // calls and counts the same figures without touching a GPU (headless runs, tests, benchmarks).
 //
-// A frame: BeginFrame, then for each camera BeginView and Draw for each visible item, then the
-// interface's DrawUi, then Present.
+// A frame: BeginFrame, then for each camera BeginView, Draw for each visible item and DrawWorld for
+// its particles and labels, then the interface's DrawUi, then Present.
 // Screenshots read the frame drawn so far, so take them before Present.
 
 #include "engine/render/DrawItem.h"
@@ -11,6 +11,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/UiBatch.h"
+#include "engine/render/WorldBatch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,15 @@ public:
     void BeginView(const RenderView& view);
     void Draw(const DrawItem& item);
     void CountCulled(std::size_t renderers = 1) { m_current.renderersCulled += renderers; }
+    // World-space quads over the view's meshes, with its camera and light. A malformed batch (a
+    // command past the vertices, vertices not in fours) is refused whole, with a warning.
+    void DrawWorld(const WorldBatch& batch);
+    // What a world batch carried, for the frame's figures.
+    void CountWorldItems(std::size_t particleSystems, std::size_t particles, std::size_t labels) {
+        m_current.particleSystemsDrawn += particleSystems;
+        m_current.particlesDrawn += particles;
+        m_current.labelsDrawn += labels;
+    }
     // The interface pass: screen-space triangles over everything drawn so far. A malformed batch
     // (a command or an index past the end) is refused whole, with a warning.
     void DrawUi(const UiBatch& batch);
@@ -49,6 +59,7 @@ protected:
     virtual void OnBeginView(const RenderView& view) = 0;
     virtual void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                                const glm::mat4& model) = 0;
+    virtual void OnDrawWorld(const WorldBatch& /*batch*/) {}
     virtual void OnDrawUi(const UiBatch& /*batch*/) {}
     virtual void OnPresent() = 0;
 

@@ -1,15 +1,17 @@
 #include "game/characters/CharacterFactory.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkObject.h"
 #include "engine/net/NetworkTransform.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Layers.h"
-#include "engine/render/Camera.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/render/Animator.h"
 #include "engine/render/CharacterRig.h"
-#include "engine/render/CharacterWalkCycle.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/characters/CharacterLocomotion.h"
+#include "engine/render/WorldLabel.h"
+#include "game/characters/BodyPart.h"
+#include "game/characters/CharacterAnimation.h"
 #include "game/characters/LocalPlayerInput.h"
 #include "game/characters/PlayerCharacterEntity.h"
 
@@ -17,6 +19,44 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace game {
+namespace {
+
+using Part = engine::CharacterRig::Part;
+
+struct PartSpec {
+    Part part;
+    BodyPartType type;
+    int parent; // index into kParts, -1 for the root
+    float mass;
+    engine::Ragdoll::Joint (*joint)();
+};
+
+engine::Ragdoll::Joint NoJoint() {
+    return {};
+}
+
+// The hit zones and rag-doll bodies, parents first. The hands ride on the forearms.
+constexpr std::array<PartSpec, 11> kParts{{
+    {Part::Hips, BodyPartType::Torso, -1, 12.0f, &NoJoint},
+    {Part::Spine, BodyPartType::Torso, 0, 20.0f, &engine::Ragdoll::Joint::Spine},
+    {Part::Head, BodyPartType::Head, 1, 5.0f, &engine::Ragdoll::Joint::Neck},
+    {Part::LeftUpperArm, BodyPartType::Hand, 1, 2.5f, &engine::Ragdoll::Joint::Shoulder},
+    {Part::LeftLowerArm, BodyPartType::Hand, 3, 2.0f, &engine::Ragdoll::Joint::Elbow},
+    {Part::RightUpperArm, BodyPartType::Hand, 1, 2.5f, &engine::Ragdoll::Joint::Shoulder},
+    {Part::RightLowerArm, BodyPartType::Hand, 5, 2.0f, &engine::Ragdoll::Joint::Elbow},
+    {Part::LeftUpperLeg, BodyPartType::Leg, 0, 8.0f, &engine::Ragdoll::Joint::Hip},
+    {Part::LeftLowerLeg, BodyPartType::Leg, 7, 5.0f, &engine::Ragdoll::Joint::Knee},
+    {Part::RightUpperLeg, BodyPartType::Leg, 0, 8.0f, &engine::Ragdoll::Joint::Hip},
+    {Part::RightLowerLeg, BodyPartType::Leg, 9, 5.0f, &engine::Ragdoll::Joint::Knee},
+}};
+
+engine::Handle<engine::GameObject> Place(engine::Transform* part, const char* name) {
+    if (part == nullptr)
+        return {};
+    return engine::CreateGameObject(name, part)->GetHandle();
+}
+
+} // namespace
 
 engine::CharacterSkin CharacterFactory::SkinFor(int number) {
     static constexpr std::array<glm::vec4, 8> kShirts = {
@@ -34,64 +74,102 @@ engine::CharacterSkin CharacterFactory::SkinFor(int number) {
     return skin;
 }
 
-engine::Handle<engine::GameObject> CharacterFactory::Create(const std::string& name, glm::vec3 position,
-                                                            float yawDegrees, bool local,
-                                                            const engine::CharacterSkin& skin) {
-    auto root = engine::CreateGameObject(name);
-    root->SetTag("Player");
-    root->SetLayer(engine::Layers::kPlayer);
-    auto& transform = root->GetTransform();
-    transform.SetPosition(position);
-    transform.SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, yawDegrees, 0.0f))));
+void CharacterFactory::BuildBody(engine::GameObject& root, BaseCharacterEntity& character,
+                                 const engine::CharacterSkin& skin) {
+    engine::CharacterRig& rig = engine::CharacterRig::Build(root, skin);
+    character.animator = CharacterAnimation::Build(root).GetHandleAs<engine::Animator>();
 
-    auto& rig = engine::CharacterRig::Build(*root, skin);
-    root->AddComponent<engine::CharacterWalkCycle>();
+    // Hit zones, which are also the rag-doll's bodies.
+    std::vector<engine::Ragdoll::Part> dollParts;
+    character.bodyParts.clear();
+    for (const PartSpec& spec : kParts) {
+        engine::Transform* transform = rig.GetPart(spec.part);
+        if (transform == nullptr)
+            continue;
+        engine::GameObject& object = transform->GetGameObject();
+        object.SetLayer(engine::Layers::kBodyPart);
+        object.SetTag(BodyPart::kTag);
+        auto& zone = object.AddComponent<BodyPart>();
+        zone.character = character.GetHandleAs<BaseCharacterEntity>();
+        zone.bodyType = spec.type;
+        character.bodyParts.push_back(zone.GetHandleAs<BodyPart>());
+        const engine::Bounds box = engine::CharacterRig::PartBox(spec.part);
+        engine::Ragdoll::Part doll;
+        doll.object = object.GetHandle();
+        doll.center = box.Center();
+        doll.size = box.Size();
+        doll.mass = spec.mass;
+        doll.parent = spec.parent;
+        doll.joint = spec.joint();
+        dollParts.push_back(doll);
+    }
+    root.AddComponent<engine::Ragdoll>().Setup(std::move(dollParts));
 
+    // Armour sits on the head, the chest, the forearms and the shins; weapons in the right hand.
+    character.headArmorPlaceTr = Place(rig.GetPart(Part::Head), "HeadArmorPlace");
+    character.torsoArmorPlaceTr = Place(rig.GetPart(Part::Spine), "TorsoArmorPlace");
+    character.handLArmorPlaceTr = Place(rig.GetPart(Part::LeftLowerArm), "HandLArmorPlace");
+    character.handRArmorPlaceTr = Place(rig.GetPart(Part::RightLowerArm), "HandRArmorPlace");
+    character.legLArmorPlaceTr = Place(rig.GetPart(Part::LeftLowerLeg), "LegLArmorPlace");
+    character.legRArmorPlaceTr = Place(rig.GetPart(Part::RightLowerLeg), "LegRArmorPlace");
+    character.weaponTransform = Place(rig.GetPart(Part::RightHand), "WeaponHolder");
+
+    engine::Transform& transform = root.GetTransform();
     auto pivot = engine::CreateGameObject("CameraParent", &transform);
     pivot->GetTransform().SetLocalPosition(glm::vec3(0.0f, kEyeHeight, 0.0f));
+    character.cameraParent = pivot->GetHandle();
 
-    if (local) {
-        // The local player's controls come before the movement, so both act in the same frame.
-        root->AddComponent<LocalPlayerInput>();
-        auto camera = engine::CreateGameObject("Main Camera", &pivot->GetTransform());
-        camera->SetTag(std::string(engine::Camera::kMainCameraTag));
-        camera->GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.12f));
-        auto& view = camera->AddComponent<engine::Camera>();
-        view.fieldOfView = 70.0f;
-        view.nearClipPlane = 0.05f;
-        if (auto* head = rig.GetPart(engine::CharacterRig::Part::Head))
-            if (auto* headRenderer = head->GetGameObject().GetComponent<engine::MeshRenderer>())
-                headRenderer->SetEnabled(false);
-    }
+    auto probe = engine::CreateGameObject("AutoJumpPoint", &transform);
+    probe->GetTransform().SetLocalPosition(glm::vec3(0.0f, kAutoJumpProbeHeight, kRadius * 0.5f));
+    character.autoJumpPointTr = probe->GetHandle();
 
-    if (!local) {
-        // Switched on when this turns out to be the local player's character.
-        root->AddComponent<LocalPlayerInput>().SetEnabled(false);
-    }
+    // The name plate: its first child holds the text.
+    auto plate = engine::CreateGameObject("NickLabel", &transform);
+    plate->GetTransform().SetLocalPosition(glm::vec3(0.0f, kNickHeight, 0.0f));
+    auto text = engine::CreateGameObject("NickText", &plate->GetTransform());
+    auto& label = text->AddComponent<engine::WorldLabel>();
+    label.height = 0.22f;
+    label.facing = 0;
+    plate->SetActive(false);
+    character.nickLabel = plate->GetHandle();
+
+    auto& audio = root.AddComponent<engine::AudioSource>();
+    audio.SetPlayOnAwake(false);
+    engine::AudioSpatialSettings spatial;
+    spatial.spatialBlend = 1.0f;
+    spatial.minDistance = 2.0f;
+    spatial.maxDistance = 150.0f;
+    audio.SetSpatial(spatial);
+    character.audioSource = audio.GetHandleAs<engine::AudioSource>();
+
+    character.hitEffect = engine::ResourceRef{"Prefabs/Effects/HitEffect"};
+    character.hitFx = engine::ResourceRef{"Sounds/Character/Hit"};
+}
+
+engine::Handle<engine::GameObject> CharacterFactory::CreateNetworked(const glm::vec3& position,
+                                                                     const glm::quat& rotation) {
+    auto root = engine::CreateGameObject("Player");
+    root->SetTag("Player");
+    root->SetLayer(engine::Layers::kPlayer);
+    root->GetTransform().SetPosition(position);
+    const float yaw = glm::degrees(glm::eulerAngles(rotation)).y;
+    root->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(0.0f, yaw, 0.0f))));
 
     auto& controller = root->AddComponent<engine::CharacterController>();
     controller.SetRadius(kRadius);
     controller.SetHeight(kHeight);
     controller.SetCenter(glm::vec3(0.0f, kHeight * 0.5f, 0.0f));
-    controller.SetStepOffset(0.35f);
+    controller.SetStepOffset(kStepOffset);
     controller.SetSlopeLimit(50.0f);
-    if (!local)
-        controller.SetEnabled(false); // another peer moves it; here it only follows
 
-    auto& locomotion = root->AddComponent<CharacterLocomotion>();
-    locomotion.cameraParent = pivot;
-    locomotion.rotationInput = glm::vec2(0.0f, yawDegrees);
-    locomotion.driveEveryFrame = local;
-    return root;
-}
-
-engine::Handle<engine::GameObject> CharacterFactory::CreateNetworked(const glm::vec3& position,
-                                                                     const glm::quat& rotation) {
-    const float yaw = glm::degrees(glm::eulerAngles(rotation)).y;
-    auto root = Create("Player", position, yaw, false, SkinFor(0));
     root->AddComponent<engine::net::NetworkObject>();
     root->AddComponent<engine::net::NetworkTransform>();
-    root->AddComponent<PlayerCharacterEntity>();
+    // The controls come before the character, so both act in the same frame; on only for the
+    // local player's own character.
+    root->AddComponent<LocalPlayerInput>().SetEnabled(false);
+    auto& character = root->AddComponent<PlayerCharacterEntity>();
+    character.characterController = controller.GetHandleAs<engine::CharacterController>();
+    BuildBody(*root, character, SkinFor(0));
     return root;
 }
 

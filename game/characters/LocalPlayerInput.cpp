@@ -4,18 +4,28 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "game/characters/CharacterLocomotion.h"
+#include "game/characters/PlayerCharacterEntity.h"
+#include "game/session/MatchHud.h"
+#include "game/session/RoomSceneManager.h"
 
+#include <array>
 #include <glm/geometric.hpp>
 
 namespace game {
 
 void LocalPlayerInput::Update() {
-    auto* locomotion = GetGameObject().GetComponent<CharacterLocomotion>();
-    if (locomotion == nullptr)
+    auto* character = GetGameObject().GetComponent<PlayerCharacterEntity>();
+    if (character == nullptr)
         return;
     using engine::Input;
     using engine::Key;
+    m_hadInput = false;
+    if (MatchHud* hud = MatchHud::Current(); hud != nullptr && hud->IsPanelOpen()) {
+        character->MovementInput() = glm::vec2(0.0f);
+        m_joystickPointer.reset();
+        m_lookPointer.reset();
+        return;
+    }
 
     glm::vec2 move{0.0f};
     if (Input::GetKey(Key::W) || Input::GetKey(Key::UpArrow))
@@ -66,12 +76,40 @@ void LocalPlayerInput::Update() {
 
     if (glm::length(move) > 1.0f)
         move = glm::normalize(move);
-    locomotion->movementInput = move;
-    locomotion->rotationInput += look;
-    const bool jump = Input::GetKeyDown(Key::Space);
-    if (jump)
-        locomotion->OnClickJump();
-    m_hadInput = jump || move != glm::vec2(0.0f) || look != glm::vec2(0.0f);
+    character->MovementInput() = move;
+    character->RotationInput() += look;
+    m_hadInput = move != glm::vec2(0.0f) || look != glm::vec2(0.0f);
+    if (m_hadInput)
+        if (RoomSceneManager* room = RoomSceneManager::Existing())
+            room->ResetAfkTimer();
+
+    // The actions reset the idle clock themselves.
+    bool acted = false;
+    auto act = [&acted](bool pressed) {
+        acted = acted || pressed;
+        return pressed;
+    };
+    if (act(Input::GetKeyDown(Key::Space)))
+        character->OnClickJump();
+    if (act(Input::GetMouseButtonDown(engine::MouseButton::Right)))
+        character->OnClickAim();
+    if (act(Input::GetKeyDown(Key::R)))
+        character->OnClickReload();
+    if (act(Input::GetKeyDown(Key::G)))
+        character->OnClickThrowGrenade();
+    static constexpr std::array<Key, 5> kSlots{Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4,
+                                               Key::Digit5};
+    for (std::size_t slot = 0; slot < kSlots.size(); ++slot)
+        if (act(Input::GetKeyDown(kSlots[slot])))
+            character->CallSelectWeapon(static_cast<int>(slot));
+    const float wheel = Input::MouseWheel().y;
+    if (act(wheel > 0.0f))
+        character->SelectNextWeapon();
+    else if (act(wheel < 0.0f))
+        character->SelectPrevWeapon();
+    if (act(Input::GetMouseButton(engine::MouseButton::Left)))
+        character->OnClickAttack();
+    m_hadInput = m_hadInput || acted;
 }
 
 void LocalPlayerInput::DeclareFields(engine::FieldVisitor& visitor) {

@@ -1,9 +1,16 @@
 #pragma once
-// Turns the local player's keyboard, mouse and touch into the character's movement and view input.
+// Turns the local player's keyboard, mouse and touch into the handlers of their character
+// (PlayerCharacterEntity), the same handlers touch controls and scripts drive:
 //
-// Keyboard and mouse: W A S D (or the arrows) walk, the mouse looks, Space jumps.
+//   W A S D / arrows   walk           mouse              look
+//   left button (held) fire           right button       aim (zoom or scope)
+//   R                  reload         G                  throw a grenade
+//   1 .. 5             weapon slot    wheel              next / previous weapon
+//   Space              jump
+//
 // Touch: a finger that lands on the left half of the screen is the joystick (its drag from where it
-// landed, up to kJoystickRadius pixels, is full speed); one on the right half looks around.
+// landed, up to kJoystickRadius pixels, is full speed); one on the right half looks around. Nothing
+// is read while a menu is open over the match.
 
 #include "engine/core/Component.h"
 
@@ -11,8 +18,6 @@
 #include <optional>
 
 namespace game {
-
-class CharacterLocomotion;
 
 class LocalPlayerInput : public engine::Component {
 public:
@@ -22,7 +27,7 @@ public:
     float touchSensitivity = 0.25f; // degrees per pixel of finger motion
     bool invertY = false;
 
-    // The player moved, looked or jumped in this frame's update.
+    // The player moved, looked or acted in this frame's update.
     bool HadInput() const { return m_hadInput; }
 
     std::string_view TypeName() const override { return "LocalPlayerInput"; }

@@ -5,171 +5,298 @@
 #include "engine/core/Time.h"
 #include "engine/net/NetworkObject.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
-#include "engine/render/CharacterWalkCycle.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Scripts/Localization/LocalizationManager.h"
+#include "game/Scripts/Manager/ArmorManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
-#include "game/characters/CharacterLocomotion.h"
+#include "game/Scripts/Manager/WeaponManager.h"
+#include "game/Scripts/Util/CoroutineActions.h"
+#include "game/Scripts/Util/CursorUtil.h"
+#include "game/audio/AudioManager.h"
+#include "game/characters/CharacterAnimation.h"
 #include "game/characters/LocalPlayerInput.h"
-#include "game/session/FusionManager.h"
 #include "game/session/MatchHud.h"
 #include "game/session/PhotonTeamUtil.h"
 #include "game/session/RemoteText.h"
 #include "game/session/RoomPlayersManager.h"
 #include "game/session/RoomSceneManager.h"
+#include "game/weapons/WeaponEntity.h"
 
-#include <cstdio>
 #include <glm/geometric.hpp>
 
 namespace game {
 
 QUARRION_REGISTER_COMPONENT(PlayerCharacterEntity)
 
+namespace {
+
+void ResetIdleTimer() {
+    if (RoomSceneManager* room = RoomSceneManager::Existing())
+        room->ResetAfkTimer();
+}
+
+} // namespace
+
+void PlayerCharacterEntity::Awake() {
+    BaseCharacterEntity::Awake();
+    _killedText = LocalizationManager::Localize("You are killed by");
+    _enteredRoomText = LocalizationManager::Localize(" entered room");
+}
+
+bool PlayerCharacterEntity::IsMine() const {
+    return Object() != nullptr && HasInputAuthority();
+}
+
+// --- Set-up ------------------------------------------------------------------------------------------
+
 void PlayerCharacterEntity::OnBeforeSpawned() {
+    isDead = false;
     team = PhotonTeamUtil::CurrentTeam;
     _playerNick = RemoteText::Clean(PlayerManager::GetNick(), RemoteText::kMaxNick);
     if (auto* object = Object())
         object->SetSpawnPayload(EncodeSpawnData(_playerNick, team));
+    InitView();
+    InitStateDataRpc();
+    SetCollidersActiveRpc(true);
 }
 
-engine::GameObject* PlayerCharacterEntity::CameraParent() const {
-    engine::Transform* pivot = GetGameObject().GetTransform().Find("CameraParent");
-    return pivot != nullptr ? &pivot->GetGameObject() : nullptr;
+void PlayerCharacterEntity::InitView() {
+    const int textureIndex = PlayerManager::GetSkinIndex();
+    const int skinType = PlayerManager::GetSkinType();
+    const std::vector<std::string> weapons = WeaponManager::GetWeaponIDArray();
+    _grenadeName = WeaponManager::GetSimpleGrenade();
+    const std::vector<std::string> armour = ArmorManager::GetArmorIDArray();
+    _playerNick = RemoteText::Clean(PlayerManager::GetNick(), RemoteText::kMaxNick);
+    UpdateSkinRpc(skinType, textureIndex);
+    UpdateNick();
+    InitEquipmentRpc(weapons, armour);
 }
 
 void PlayerCharacterEntity::Spawned() {
-    auto* object = Object();
-    OwnerID = object != nullptr ? object->InputAuthority() : 0;
-    m_lastPosition = GetGameObject().GetTransform().Position();
-    if (IsLocal())
-        SetUpOwner();
-    else
-        SetUpCopy();
-    m_setUp = true;
+    _lastPosition = GetGameObject().GetTransform().Position();
+    if (IsLocal()) {
+        if (auto* input = GetGameObject().GetComponent<LocalPlayerInput>())
+            input->SetEnabled(true);
+        if (engine::CharacterController* controller = characterController.Get())
+            controller->SetEnabled(!isDead);
+        _rotationInput = glm::vec2(0.0f, GetGameObject().GetTransform().EulerAngles().y);
+        CancelAim();
+        SetBodyDrawn(true); // all but the head, which the view looks out of
+        InitCamera();
+        InitUI();
+        ShowMessageRpc(_playerNick + " " + _enteredRoomText);
+        _isSetUp = true;
+    } else {
+        DecodeSpawnData(Object() != nullptr ? Object()->SpawnPayload() : std::span<const std::uint8_t>{});
+        if (auto* input = GetGameObject().GetComponent<LocalPlayerInput>())
+            input->SetEnabled(false);
+        InitCamera();
+        SendStateRequests();
+        if (RoomSceneManager* room = RoomSceneManager::Instance())
+            room->OnNewcomerCharacter(OwnerID());
+        _isSetUp = true;
+    }
     if (RoomPlayersManager* roster = RoomPlayersManager::Instance())
         roster->UpdateData(*this);
-    if (IsLocal()) {
-        if (MatchHud* hud = MatchHud::Current()) {
-            hud->Init(*this);
-            hud->ShowGameView();
-        }
-        ShowMessageRpc(_playerNick + " " + LocalizationManager::Localize(" entered room"));
-    } else {
-        // The newcomer's first sight of this character: every other peer answers with its own entry.
-        UpdateRoomDataRequestRpc();
-        if (RoomSceneManager* room = RoomSceneManager::Instance())
-            room->OnNewcomerCharacter(OwnerID);
-    }
 }
 
 void PlayerCharacterEntity::Despawned() {
-    m_setUp = false;
+    _isSetUp = false;
 }
 
-void PlayerCharacterEntity::SetUpOwner() {
-    if (auto* input = GetGameObject().GetComponent<LocalPlayerInput>())
-        input->SetEnabled(true);
-    if (auto* controller = GetGameObject().GetComponent<engine::CharacterController>())
-        controller->SetEnabled(true);
-    if (auto* locomotion = GetGameObject().GetComponent<CharacterLocomotion>()) {
-        locomotion->driveEveryFrame = true;
-        locomotion->rotationInput.y = GetGameObject().GetTransform().EulerAngles().y;
-    }
-    // The player's own head is not drawn, so the camera does not look out through it.
-    if (auto* rig = GetGameObject().GetComponent<engine::CharacterRig>())
-        if (auto* head = rig->GetPart(engine::CharacterRig::Part::Head))
-            if (auto* renderer = head->GetGameObject().GetComponent<engine::MeshRenderer>())
-                renderer->SetEnabled(false);
-    InitCamera();
-}
-
-void PlayerCharacterEntity::SetUpCopy() {
-    DecodeSpawnData(Object() != nullptr ? Object()->SpawnPayload() : std::span<const std::uint8_t>{});
-    if (auto* input = GetGameObject().GetComponent<LocalPlayerInput>())
-        input->SetEnabled(false);
-    if (auto* controller = GetGameObject().GetComponent<engine::CharacterController>())
-        controller->SetEnabled(false); // its owner moves it; here it follows
-    if (auto* locomotion = GetGameObject().GetComponent<CharacterLocomotion>())
-        locomotion->driveEveryFrame = false;
+engine::Camera* PlayerCharacterEntity::ViewCamera() const {
+    return IsLocal() ? engine::Camera::Main() : nullptr;
 }
 
 void PlayerCharacterEntity::InitCamera() {
-    if (!IsLocal())
+    engine::GameObject* pivot = cameraParent.Get();
+    if (!IsLocal()) {
+        if (pivot != nullptr)
+            pivot->SetActive(false);
         return;
-    engine::GameObject* pivot = CameraParent();
-    engine::Camera* camera = engine::Camera::Main();
-    if (pivot == nullptr || camera == nullptr)
-        return;
-    engine::Transform& transform = camera->GetGameObject().GetTransform();
-    transform.SetParent(&pivot->GetTransform(), false);
-    transform.SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.12f));
-    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    camera->fieldOfView = 70.0f;
-    camera->nearClipPlane = 0.05f;
+    }
+    auto bind = [](PlayerCharacterEntity& self) {
+        engine::GameObject* eyes = self.cameraParent.Get();
+        engine::Camera* camera = engine::Camera::Main();
+        if (eyes == nullptr || camera == nullptr)
+            return;
+        eyes->SetActive(true);
+        engine::Transform& transform = camera->GetGameObject().GetTransform();
+        transform.SetParent(&eyes->GetTransform(), false);
+        transform.SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.12f));
+        transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        camera->nearClipPlane = 0.05f;
+        if (!self._isAim)
+            self.defaultFieldOfViewCamera = camera->fieldOfView;
+    };
+    bind(*this);
+    // Once more a frame later, when everything the spawn made has settled.
+    auto self = GetHandleAs<PlayerCharacterEntity>();
+    CoroutineActions::ExecuteAction(engine::Time::Get().DeltaTime(), [self, bind] {
+        if (PlayerCharacterEntity* character = self.Get(); character != nullptr && character->IsLocal())
+            bind(*character);
+    });
 }
+
+void PlayerCharacterEntity::InitUI() {
+    MatchHud* hud = MatchHud::Current();
+    if (hud == nullptr)
+        return;
+    hud->Init(*this);
+    // The weapon bar of the equipment built before the HUD knew this character.
+    hud->ClearWeaponBar();
+    for (const auto& handle : _weaponEntityList)
+        if (WeaponEntity* weapon = handle.Get())
+            hud->AddWeaponEntry(*weapon);
+    if (weaponIndex >= 0)
+        hud->SelectWeaponEntry(weaponIndex);
+    hud->UpdateGrenadeAmmo(isHaveGrenade ? 1 : 0);
+    hud->ShowGameView();
+}
+
+// --- Every frame -------------------------------------------------------------------------------------
 
 void PlayerCharacterEntity::Update() {
-    if (!m_setUp)
+    if (!_isSetUp)
         return;
-    const engine::Transform& transform = GetGameObject().GetTransform();
-    const glm::vec3 position = transform.Position();
-    if (IsLocal()) {
-        if (auto* input = GetGameObject().GetComponent<LocalPlayerInput>();
-            input != nullptr && input->HadInput())
-            if (RoomSceneManager* room = RoomSceneManager::Instance())
-                room->ResetAfkTimer();
-        if (auto* walk = GetGameObject().GetComponent<engine::CharacterWalkCycle>()) {
-            const auto* controller = GetGameObject().GetComponent<engine::CharacterController>();
-            const glm::vec3 v = controller != nullptr ? controller->Velocity() : glm::vec3(0.0f);
-            walk->speed = glm::length(glm::vec2(v.x, v.z));
-        }
-        // Out of the arena: a death in a hazard, which is the character's own.
-        if (!isDead && position.y < kFallDeathHeight)
-            CallDieRPC(OwnerID);
-    } else if (auto* walk = GetGameObject().GetComponent<engine::CharacterWalkCycle>()) {
-        const float dt = engine::Time::Get().DeltaTime();
-        const glm::vec3 moved = position - m_lastPosition;
-        walk->speed = dt > 0.0f ? glm::length(glm::vec2(moved.x, moved.z)) / dt : 0.0f;
+    if (!IsLocal()) {
+        FollowCopy();
+        return;
     }
-    m_lastPosition = position;
+    MatchHud* hud = MatchHud::Current();
+    if (hud != nullptr && hud->IsPanelOpen()) {
+        _movementInput = glm::vec2(0.0f);
+        Rotate();
+        Move();
+        TryBufferedJump();
+        return;
+    }
+    if (isDead)
+        return;
+    Rotate();
+    if (_isAutoAimProcessing)
+        AutoAimProcess();
+    Rotate();
+    Move();
+    TryBufferedJump();
+    CameraRaycast();
+    // Out of the arena: a death by its own hand.
+    if (!isDead && GetGameObject().GetTransform().Position().y < kFallDeathHeight)
+        CallDie(OwnerID());
 }
 
-void PlayerCharacterEntity::OnDied(int32_t attackerPID) {
-    if (!IsLocal())
+void PlayerCharacterEntity::FollowCopy() {
+    const glm::vec3 position = GetGameObject().GetTransform().Position();
+    const float dt = engine::Time::Get().DeltaTime();
+    if (engine::Animator* body = animator.Get(); body != nullptr && dt > 0.0f) {
+        const glm::vec3 moved = position - _lastPosition;
+        body->SetFloat(CharacterAnimation::kSpeed,
+                       isDead ? 0.0f : glm::length(glm::vec2(moved.x, moved.z)) / dt);
+        body->SetBool(CharacterAnimation::kIsGrounded, std::abs(moved.y) < 0.5f * dt * 9.81f || isDead);
+    }
+    _lastPosition = position;
+}
+
+// --- The player's actions --------------------------------------------------------------------------
+
+void PlayerCharacterEntity::OnClickJump() {
+    ResetIdleTimer();
+    if (IsGrounded()) {
+        _jumpDeadline = -1.0;
+        Jump();
         return;
-    if (auto* controller = GetGameObject().GetComponent<engine::CharacterController>())
-        controller->SetEnabled(false);
+    }
+    _jumpDeadline = engine::Time::Get().CurrentTime() + kJumpBufferSeconds;
+}
+
+void PlayerCharacterEntity::TryBufferedJump() {
+    if (_jumpDeadline < 0.0 || !IsGrounded())
+        return;
+    const bool inTime = engine::Time::Get().CurrentTime() <= _jumpDeadline;
+    _jumpDeadline = -1.0;
+    if (inTime)
+        Jump();
+}
+
+void PlayerCharacterEntity::OnClickAttack() {
+    ResetIdleTimer();
+    Attack();
+}
+
+void PlayerCharacterEntity::OnClickReload() {
+    ResetIdleTimer();
+    Reload();
+}
+
+void PlayerCharacterEntity::Reload() {
+    if (WeaponEntity* weapon = GetSelectedWeaponEntity())
+        weapon->Reload(true, this, -1.0f);
+}
+
+void PlayerCharacterEntity::OnClickThrowGrenade() {
+    ResetIdleTimer();
+    CallThrowGrenade();
+}
+
+void PlayerCharacterEntity::Attack() {
+    WeaponEntity* weapon = GetSelectedWeaponEntity();
+    if (weapon == nullptr || !weapon->data || isDead)
+        return;
+    if (weapon->IsAmmoEmpty()) {
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayWeaponSound(*weapon->data, audioSource.Get(), SoundType::Empty);
+        int slot = 0;
+        for (int i = weaponIndex - 1; i >= 0; --i) {
+            const WeaponEntity* lower =
+                static_cast<std::size_t>(i) < _weaponEntityList.size() ? _weaponEntityList[i].Get() : nullptr;
+            if (lower != nullptr && !lower->IsAmmoEmpty()) {
+                slot = i;
+                break;
+            }
+        }
+        CallSelectWeapon(slot);
+        return;
+    }
+    // The shot turns the body, not the view.
+    engine::GameObject* pivot = cameraParent.Get();
+    const glm::quat pivotRotation =
+        pivot != nullptr ? pivot->GetTransform().Rotation() : glm::quat(1, 0, 0, 0);
+    const glm::vec3 pivotPosition = pivot != nullptr ? pivot->GetTransform().Position() : glm::vec3(0.0f);
+    weapon->Attack();
+    GetGameObject().GetTransform().SetRotation(
+        glm::quat(glm::radians(glm::vec3(0.0f, _rotationInput.y, 0.0f))));
+    if (pivot != nullptr) {
+        pivot->GetTransform().SetRotation(pivotRotation);
+        pivot->GetTransform().SetPosition(pivotPosition);
+    }
+}
+
+// --- Death and respawn on the owner's peer -----------------------------------------------------------
+
+void PlayerCharacterEntity::OnDiedHere(int attackerPID, bool isGrenadeKill) {
+    _jumpDeadline = -1.0;
+    CancelAim();
     const BaseCharacterEntity* killer = nullptr;
+    std::string killerNick;
     if (RoomPlayersManager* roster = RoomPlayersManager::Instance())
-        if (const auto* entry = roster->GetPlayerByID(attackerPID))
+        if (const auto* entry = roster->GetPlayerByID(attackerPID)) {
             killer = entry->baseEntity.Get();
-    if (MatchHud* hud = MatchHud::Current())
-        hud->ShowRespawnMenu(killer, false);
+            killerNick = entry->nickname;
+        }
+    CursorUtil::Show();
+    if (MatchHud* hud = MatchHud::Current()) {
+        hud->ShowRespawnMenu(killer, isGrenadeKill);
+        hud->ShowPrivateMessage(_killedText + " " + RemoteText::Nick(killerNick));
+    }
 }
 
-void PlayerCharacterEntity::OnRespawned() {
-    if (!IsLocal())
-        return;
-    if (RoomSceneManager* room = RoomSceneManager::Instance())
-        MoveTo(room->GetSpawnPosition(team));
-    if (auto* controller = GetGameObject().GetComponent<engine::CharacterController>())
-        controller->SetEnabled(true);
-    InitCamera();
-    if (MatchHud* hud = MatchHud::Current())
-        hud->ShowGameView();
-}
-
-void PlayerCharacterEntity::MoveTo(const glm::vec3& position) {
-    auto* controller = GetGameObject().GetComponent<engine::CharacterController>();
-    const bool enabled = controller != nullptr && controller->IsEnabled();
-    if (enabled)
-        controller->SetEnabled(false);
-    GetGameObject().GetTransform().SetPosition(position);
-    if (enabled)
-        controller->SetEnabled(true);
-    m_lastPosition = position;
+void PlayerCharacterEntity::OnRespawnedHere() {
+    _jumpDeadline = -1.0;
+    _yMovement = 0.0f;
+    InitView();
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "game/Scripts/Localization/LocalizationManager.h"
 #include "game/Scripts/Util/CursorUtil.h"
 #include "game/characters/PlayerCharacterEntity.h"
+#include "game/hud/CombatHudView.h"
 #include "game/hud/ExitMatchDialog.h"
 #include "game/session/FusionManager.h"
 #include "game/session/PhotonTeamUtil.h"
@@ -114,6 +115,12 @@ void MatchTextHud::Build() {
     m_messages = MakeLabel(root, "Messages", engine::UiPlacement::At({0.0f, 0.0f}, {30, 30}, {1100, 300}), 30,
                            engine::TextAnchor::LowerLeft)
                      .GetHandleAs<engine::Text>();
+
+    // The fight: under the menus, which cover it.
+    auto combat = engine::CreateGameObject("Combat", &root);
+    auto& view = combat->AddComponent<CombatHudView>();
+    view.Build(root, [this](const std::string& line) { Say(line); });
+    m_combat = view.GetHandleAs<CombatHudView>();
 
     // The respawn menu.
     engine::UiImage& respawn = engine::UiFactory::MakePanel(root, "RespawnMenu", engine::UiPlacement::Fill(),
@@ -324,6 +331,10 @@ void MatchTextHud::ShowBattleMessage(const std::string& text) {
 void MatchTextHud::ShowGameView() {
     SetPanel(m_respawnMenu.Get(), false);
     SetPanel(m_endMenu.Get(), false);
+    if (CombatHudView* view = Combat()) {
+        view->ClearDamage();
+        view->SetVisible(true);
+    }
     if (RoomSceneManager* room = RoomSceneManager::Existing())
         room->ResetAfkTimer();
     if (PlayerCharacterEntity* character = Character()) {
@@ -336,6 +347,8 @@ void MatchTextHud::ShowGameView() {
 
 void MatchTextHud::ShowRespawnMenu(const BaseCharacterEntity* killer, bool isGrenadeKill) {
     SetPanel(m_endMenu.Get(), false);
+    if (CombatHudView* view = Combat())
+        view->SetVisible(false);
     SetPanel(m_respawnMenu.Get(), true);
     CursorUtil::Show();
     if (RoomSceneManager* room = RoomSceneManager::Existing())
@@ -354,6 +367,10 @@ void MatchTextHud::ShowRespawnMenu(const BaseCharacterEntity* killer, bool isGre
 
 void MatchTextHud::ShowEndMenu() {
     SetPanel(m_respawnMenu.Get(), false);
+    if (CombatHudView* view = Combat()) {
+        view->ShowScope(false, {});
+        view->SetVisible(false);
+    }
     SetPanel(m_endMenu.Get(), true);
     CursorUtil::Show();
     if (RoomSceneManager* room = RoomSceneManager::Existing())
@@ -387,5 +404,73 @@ void MatchTextHud::ShowEndMatchReward(const EndMatchReward& reward) {
         text->text = lines;
     Say("rewards: " + (report.empty() ? std::string("none") : report));
 }
+
+} // namespace game
+
+namespace game {
+
+CombatHudView* MatchTextHud::Combat() const {
+    return m_combat.Get();
+}
+
+void MatchTextHud::ClearMessages() {
+    if (engine::Text* text = m_private.Get())
+        text->text.clear();
+    m_privateUntil = 0.0;
+    m_feedLines.clear();
+    RefreshLines(m_feed.Get(), m_feedLines);
+}
+
+#define QUARRION_COMBAT(call)                                                                                \
+    if (CombatHudView* view = Combat())                                                                      \
+        view->call;
+
+void MatchTextHud::ClearWeaponBar() {
+    QUARRION_COMBAT(ClearWeaponBar())
+}
+void MatchTextHud::AddWeaponEntry(WeaponEntity& weapon) {
+    QUARRION_COMBAT(AddWeaponEntry(weapon))
+}
+void MatchTextHud::SelectWeaponEntry(int index) {
+    QUARRION_COMBAT(SelectWeaponEntry(index))
+}
+void MatchTextHud::UnSelectWeaponEntry(int index) {
+    QUARRION_COMBAT(UnSelectWeaponEntry(index))
+}
+void MatchTextHud::UpdateAmmo(const WeaponEntity& weapon) {
+    QUARRION_COMBAT(UpdateAmmo(weapon))
+}
+void MatchTextHud::ShowMaxAmmoAllWeaponEntry() {
+    QUARRION_COMBAT(ShowMaxAmmoAllWeaponEntry())
+}
+void MatchTextHud::UpdateGrenadeAmmo(int grenades) {
+    QUARRION_COMBAT(UpdateGrenadeAmmo(grenades))
+}
+void MatchTextHud::ShowHitMarker() {
+    QUARRION_COMBAT(ShowHitMarker())
+}
+void MatchTextHud::GetDamage(int damage, glm::vec3 attackerPosition) {
+    QUARRION_COMBAT(GetDamage(damage, attackerPosition))
+}
+void MatchTextHud::ShowDamageNumber(const BaseCharacterEntity& victim, int damage) {
+    QUARRION_COMBAT(ShowDamageNumber(victim, damage))
+}
+void MatchTextHud::ClearDamage() {
+    QUARRION_COMBAT(ClearDamage())
+}
+void MatchTextHud::KickCrosshair(float force) {
+    QUARRION_COMBAT(KickCrosshair(force))
+}
+void MatchTextHud::SetCrosshairEnemy(bool enemy) {
+    QUARRION_COMBAT(SetCrosshairEnemy(enemy))
+}
+void MatchTextHud::SetTargetDistance(std::optional<float> metres) {
+    QUARRION_COMBAT(SetTargetDistance(metres))
+}
+void MatchTextHud::ShowScope(bool shown, const engine::ResourceRef& scopeSprite) {
+    QUARRION_COMBAT(ShowScope(shown, scopeSprite))
+}
+
+#undef QUARRION_COMBAT
 
 } // namespace game

@@ -2,7 +2,8 @@
 // The match's plain interface: text lines for the clock, the score, the room messages and chat, the
 // private line of the player's own kills and the kill feed, and three plain panels: the respawn
 // menu ("RespawnButton", "QuitButton"), the end-of-match menu with the result and the rewards
-// ("PlayButton", "QuitButton") and the exit confirmation (ExitMatchDialog: "ExitMatchButton",
+// ("PlayButton", "QuitButton"), the fight's crosshair, weapon bar and scope (CombatHudView), and
+// the exit confirmation (ExitMatchDialog: "ExitMatchButton",
 // "CancelButton"), opened by Escape. Everything the match tells it can also be reported as lines
 // (a headless run prints them).
 //
@@ -25,6 +26,7 @@ class Text;
 
 namespace game {
 
+class CombatHudView;
 class ExitMatchDialog;
 
 class MatchTextHud : public engine::Component, public MatchHud {
@@ -54,12 +56,31 @@ public:
     bool IsChatEnable() const override { return false; }
     void OnClickSendButton() override {}
     bool IsShopOrSettingsOpen() const override { return shopOrSettingsOpen && shopOrSettingsOpen(); }
+    bool IsPanelOpen() const override;
+    void ShowPauseMenu() override { ShowExitDialog(); }
+    void ClearMessages() override;
+    void ClearWeaponBar() override;
+    void AddWeaponEntry(WeaponEntity& weapon) override;
+    void SelectWeaponEntry(int index) override;
+    void UnSelectWeaponEntry(int index) override;
+    void UpdateAmmo(const WeaponEntity& weapon) override;
+    void ShowMaxAmmoAllWeaponEntry() override;
+    void UpdateGrenadeAmmo(int grenades) override;
+    void ShowHitMarker() override;
+    void GetDamage(int damage, glm::vec3 attackerPosition) override;
+    void ShowDamageNumber(const BaseCharacterEntity& victim, int damage) override;
+    void ClearDamage() override;
+    void KickCrosshair(float force) override;
+    void SetCrosshairEnemy(bool enemy) override;
+    void SetTargetDistance(std::optional<float> metres) override;
+    void ShowScope(bool shown, const engine::ResourceRef& scopeSprite) override;
+    // The fight's part of the interface (crosshair, weapon bar, scope).
+    CombatHudView* Combat() const;
 
     // Whether the shop or the settings menu is open over the match (none: never).
     std::function<bool()> shopOrSettingsOpen;
 
     void ShowExitDialog();
-    bool IsPanelOpen() const;
     // "mm:ss" of a number of seconds (its minutes and seconds within the hour).
     static std::string FormatTime(int seconds);
     // The visible text of a marked-up line.
@@ -91,6 +112,7 @@ private:
     engine::Handle<engine::Text> m_endResult;
     engine::Handle<engine::Text> m_endRewards;
     engine::Handle<ExitMatchDialog> m_exitDialog;
+    engine::Handle<CombatHudView> m_combat;
     std::deque<std::string> m_messageLines;
     std::deque<std::string> m_feedLines;
     double m_privateUntil = 0.0;

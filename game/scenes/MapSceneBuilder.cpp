@@ -6,9 +6,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/hud/MatchTextHud.h"
+#include "game/pickups/ArenaHazards.h"
 #include "game/session/ArenaHolder.h"
 #include "game/session/RoomSceneManager.h"
 #include "game/session/SpawnAreaEntity.h"
+#include "game/weapons/CombatQueries.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -77,6 +79,9 @@ bool MapSceneBuilder::Build(engine::Scene& scene, const std::string& sceneName) 
     }
     auto root = ArenaSceneBuilder::Build(*arena);
     root->AddComponent<ArenaHolder>().arena = arena;
+    CombatQueries::ConfigureLayers();
+    // Pick-ups, death zones and water.
+    ArenaHazards::Place(arena->arena);
 
     // The spawn areas.
     auto areas = engine::CreateGameObject("SpawnAreas");

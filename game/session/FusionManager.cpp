@@ -84,18 +84,8 @@ void FusionManager::PrepareRunner(engine::net::NetworkRunner& runner) {
     };
     for (const auto& [name, id] : roomCalls)
         runner.DeclareRpc(RoomCalls::kBehaviour, name, id);
-    const std::pair<const char*, std::uint16_t> characterCalls[] = {
-        {"UpdateNickRpc", CharacterCalls::UpdateNickRpc},
-        {"UpdateNickRequestRpc", CharacterCalls::UpdateNickRequestRpc},
-        {"UpdateNickResponseRpc", CharacterCalls::UpdateNickResponseRpc},
-        {"UpdateRoomDataRequestRpc", CharacterCalls::UpdateRoomDataRequestRpc},
-        {"UpdateRoomDataResponseRpc", CharacterCalls::UpdateRoomDataResponseRpc},
-        {"CallDieRPC", CharacterCalls::CallDieRPC},
-        {"CallRespawnRPC", CharacterCalls::CallRespawnRPC},
-        {"ShowMessageRpc", CharacterCalls::ShowMessageRpc},
-    };
-    for (const auto& [name, id] : characterCalls)
-        runner.DeclareRpc(CharacterCalls::kBehaviour, name, id);
+    for (std::uint16_t call = 1; call <= CharacterCalls::kLastCall; ++call)
+        runner.DeclareRpc(CharacterCalls::kBehaviour, std::string(CharacterCalls::Name(call)), call);
     runner.RegisterTemplateFactory(GameDataBase::Instance().playerPrefab.name,
                                    &CharacterFactory::CreateNetworked);
 }

@@ -6,14 +6,18 @@
 // component implements it and registers itself while it lives; without one every call is dropped.
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Handle.h"
 
+#include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 namespace game {
 
 class BaseCharacterEntity;
 class PlayerCharacterEntity;
+class WeaponEntity;
 
 class MatchHud {
 public:
@@ -57,6 +61,34 @@ public:
     virtual void OnClickSendButton() = 0;
     // The shop or the settings menu is open (time spent there is not idle time).
     virtual bool IsShopOrSettingsOpen() const = 0;
+    // A full-screen menu (pause, respawn, end of the match) is open: the character stands still.
+    virtual bool IsPanelOpen() const = 0;
+    virtual void ShowPauseMenu() = 0;
+    // The private and battle message views emptied (a respawn).
+    virtual void ClearMessages() = 0;
+
+    // The weapon bar: emptied when the equipment is rebuilt, one entry per weapon in slot order.
+    virtual void ClearWeaponBar() = 0;
+    virtual void AddWeaponEntry(WeaponEntity& weapon) = 0;
+    virtual void SelectWeaponEntry(int index) = 0;
+    virtual void UnSelectWeaponEntry(int index) = 0;
+    // The ammunition shown for one weapon, or for every weapon (full after a refill).
+    virtual void UpdateAmmo(const WeaponEntity& weapon) = 0;
+    virtual void ShowMaxAmmoAllWeaponEntry() = 0;
+    virtual void UpdateGrenadeAmmo(int grenades) = 0;
+
+    // Feedback: the hit marker, the damage the local player takes (with where it came from) and
+    // deals (a number above the victim).
+    virtual void ShowHitMarker() = 0;
+    virtual void GetDamage(int damage, glm::vec3 attackerPosition) = 0;
+    virtual void ShowDamageNumber(const BaseCharacterEntity& victim, int damage) = 0;
+    virtual void ClearDamage() = 0;
+    // The crosshair: kicked outward by a shot; red over an enemy; the distance label beyond reach.
+    virtual void KickCrosshair(float force) = 0;
+    virtual void SetCrosshairEnemy(bool enemy) = 0;
+    virtual void SetTargetDistance(std::optional<float> metres) = 0;
+    // The sniper scope overlay (shown with the weapon's scope picture, hiding the bar and the HUD).
+    virtual void ShowScope(bool shown, const engine::ResourceRef& scopeSprite) = 0;
 };
 
 } // namespace game

@@ -89,7 +89,7 @@ void RoomPlayersManager::UpdateData(BaseCharacterEntity& baseCharacter) {
             players.push_back(std::move(player));
         }
     } else {
-        Player* entry = GetPlayerByID(baseCharacter.OwnerID);
+        Player* entry = GetPlayerByID(baseCharacter.OwnerID());
         if (entry != nullptr && entry->isBot) {
             entry->botEntity = baseCharacter.GetHandleAs<BaseCharacterEntity>();
             entry->baseEntity = entry->botEntity;
@@ -98,7 +98,7 @@ void RoomPlayersManager::UpdateData(BaseCharacterEntity& baseCharacter) {
             Player player;
             player.isBot = true;
             player.nickname = baseCharacter.GetNick();
-            player.ID = baseCharacter.OwnerID;
+            player.ID = baseCharacter.OwnerID();
             player.botEntity = baseCharacter.GetHandleAs<BaseCharacterEntity>();
             player.baseEntity = player.botEntity;
             players.push_back(std::move(player));

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,117 @@ TEST_F(AnimatorFixture, EventsFireOncePerPassAndTheEngineDrivesTheAnimator) {
     for (int i = 0; i < 50; ++i)
         engine.Frame(0.02); // one second of frames: from 2.6 s past 3.5 s
     EXPECT_EQ(seen.size(), 4u);
+}
+
+// A looping clip that holds one part at a pitch.
+std::shared_ptr<AnimationClip> Hold(std::string name, float degrees, float length = 1.0f,
+                                    std::string path = "Arm") {
+    auto c = Clip(std::move(name), length, true);
+    c->tracks.push_back({std::move(path), {{0.0f, {degrees, 0.0f, 0.0f}}}, {}});
+    return c;
+}
+
+TEST_F(AnimatorFixture, BlendStatesWeighTheirClipsByAParameterAndKeepPace) {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->parameters = {{"Speed", AnimatorParameterType::Float},
+                        {"Pace", AnimatorParameterType::Float, 1.0f}};
+    AnimatorState move;
+    move.name = "Move";
+    move.blendParameter = "Speed";
+    move.speedParameter = "Pace";
+    move.motions = {{Hold("Fast", 40.0f, 0.5f), 4.0f}, {Hold("Slow", 0.0f, 1.0f), 2.0f}}; // any order
+    ctrl->layers = {{"Base", {move}, "", {}, 1.0f}};
+    animator.SetController(ctrl);
+
+    struct Case {
+        float speed, pitch, rate; // rate: passes a second, the clips' rates weighed
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{2.0f, 0.0f, 1.0f}, Case{3.0f, 20.0f, 1.5f},
+                          Case{4.0f, 40.0f, 2.0f}, Case{9.0f, 40.0f, 2.0f}}) {
+        SCOPED_TRACE(c.speed);
+        animator.SetFloat("Speed", c.speed);
+        animator.Play("Move", 0, 0.0f);
+        animator.Advance(0.1f);
+        EXPECT_NEAR(PitchOf(arm), c.pitch, 0.01f);
+        const auto info = animator.GetCurrentStateInfo(0);
+        EXPECT_NEAR(info.normalizedTime, 0.1f * c.rate, 1e-5f);
+        EXPECT_NEAR(info.length, 1.0f / c.rate, 1e-5f);
+        EXPECT_TRUE(info.loop);
+    }
+    animator.SetFloat("Pace", 3.0f);
+    animator.Play("Move", 0, 0.0f);
+    animator.Advance(0.1f);
+    EXPECT_NEAR(animator.GetCurrentStateInfo(0).normalizedTime, 0.6f, 1e-5f) << "the pace parameter scales";
+    animator.SetFloat("Pace", -1.0f);
+    animator.Advance(0.1f);
+    EXPECT_NEAR(animator.GetCurrentStateInfo(0).normalizedTime, 0.6f, 1e-5f) << "and never runs time back";
+    animator.SetFloat("Pace", 1e30f);
+    animator.Advance(60.0f);
+    EXPECT_TRUE(std::isfinite(animator.GetCurrentStateInfo(0).normalizedTime));
+    EXPECT_NEAR(PitchOf(arm), 40.0f, 0.01f);
+}
+
+TEST_F(AnimatorFixture, CrossFadesCarryTheOldPoseIntoTheNewAndPlayCutsThem) {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->parameters = {{"Go", AnimatorParameterType::Bool}};
+    AnimatorLayer base{"Base", {{"A", Hold("A", 0.0f)}, {"B", Hold("B", 40.0f)}}, "A", {}, 1.0f};
+    base.transitions = {{"A", "B", {{"Go", Mode::If}}, false, 1.0f, 0.2f},
+                        {"B", "A", {{"Go", Mode::IfNot}}, false, 1.0f, 0.2f}};
+    ctrl->layers = {base};
+    animator.SetController(ctrl);
+    animator.Advance(0.0f);
+    animator.SetBool("Go", true);
+    animator.Advance(0.0f);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("B"));
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_NEAR(PitchOf(arm), 0.0f, 0.01f);
+    animator.Advance(0.1f);
+    EXPECT_NEAR(PitchOf(arm), 20.0f, 0.01f) << "half way through the fade";
+    animator.Advance(0.1f);
+    EXPECT_NEAR(PitchOf(arm), 40.0f, 0.01f);
+    EXPECT_FALSE(animator.IsInTransition(0));
+
+    animator.SetBool("Go", false);
+    animator.Advance(0.05f);
+    EXPECT_NEAR(PitchOf(arm), 30.0f, 0.01f);
+    animator.Play("A", 0);
+    animator.Advance(0.0f);
+    EXPECT_FALSE(animator.IsInTransition(0));
+    EXPECT_NEAR(PitchOf(arm), 0.0f, 0.01f) << "Play cuts";
+}
+
+TEST_F(AnimatorFixture, MasksLimitALayerAndAdditiveLayersAddOnceToAFreshPose) {
+    Transform& hand = CreateGameObject("Hand", &arm)->GetTransform();
+    Transform& leg = CreateGameObject("Leg", &body.GetTransform())->GetTransform();
+    Transform& tail = CreateGameObject("Tail", &body.GetTransform())->GetTransform();
+    const auto clip = [](std::string name, float armDeg, float handDeg, float legDeg) {
+        auto c = Hold(std::move(name), armDeg);
+        c->tracks.push_back({"Arm/Hand", {{0.0f, {handDeg, 0, 0}}}, {}});
+        c->tracks.push_back({"Leg", {{0.0f, {legDeg, 0, 0}}}, {}});
+        return c;
+    };
+    auto lean = Clip("Lean", 1.0f, true);
+    lean->tracks = {{"Arm/Hand", {{0.0f, {5, 0, 0}}}, {}},
+                    {"Tail", {{0.0f, {5, 0, 0}}}, {{0.0f, {0, 0.1f, 0}}}}};
+    auto ctrl = std::make_shared<AnimatorController>();
+    AnimatorLayer upper{"Upper", {{"Wave", clip("Wave", 50, 60, 70)}}, "", {}, 1.0f};
+    upper.mask = {"Arm"};
+    AnimatorLayer add{"Lean", {{"Lean", lean}}, "", {}, 1.0f};
+    add.additive = true;
+    ctrl->layers = {{"Base", {{"Stand", clip("Stand", 10, 20, 30)}}, "", {}, 1.0f}, upper, add};
+    animator.SetController(ctrl);
+
+    for (int i = 0; i < 3; ++i) {
+        animator.Advance(0.1f);
+        EXPECT_NEAR(PitchOf(arm), 50.0f, 0.01f) << "inside the mask";
+        EXPECT_NEAR(PitchOf(hand), 65.0f, 0.01f) << "below a masked path, plus the offset";
+        EXPECT_NEAR(PitchOf(leg), 30.0f, 0.01f) << "outside the mask: the base shows";
+        EXPECT_NEAR(PitchOf(tail), 5.0f, 0.01f) << "nothing else poses it: the offset is not added again";
+        EXPECT_NEAR(tail.LocalPosition().y, 0.1f, 1e-5f);
+    }
+    tail.SetLocalEulerAngles({20, 0, 0}); // a script turns it
+    animator.Advance(0.1f);
+    EXPECT_NEAR(PitchOf(tail), 25.0f, 0.01f);
 }
 
 } // namespace

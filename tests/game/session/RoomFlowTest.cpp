@@ -278,7 +278,8 @@ TEST_F(RoomFlow, ALateJoinersClockIsSetToTheHostsAndKeptThroughItsOwnRoundStart)
     late.SpawnCharacter("Late", PlayerTeam::None);
     ASSERT_TRUE(RunUntil([&] { return late.CountRoomCalls(game::RoomCalls::ForceMatchTimeRpc) == 1; }));
     const auto call = std::find_if(late.received.begin(), late.received.end(), [](const Received& r) {
-        return r.rpcId == game::RoomCalls::ForceMatchTimeRpc;
+        return r.objectId == engine::net::SceneObjectNetworkId(game::RoomCalls::kRoomSceneObject) &&
+               r.rpcId == game::RoomCalls::ForceMatchTimeRpc;
     });
     engine::net::RpcArgsReader args(call->payload);
     EXPECT_NEAR(args.Int(), Room()->_currentTime, 1);

@@ -6,6 +6,9 @@
 #include "game/Scripts/Manager/CurrencyManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 using namespace roomtest;
 
 namespace {
@@ -32,7 +35,7 @@ struct ScoreCase {
     int place;
     bool won;
     std::string feed;        // a kill-feed line that must be there ("" for none)
-    std::string privateLine; // our own line ("" for none)
+    std::string privateLine; // our own line, or a part of it ("" for none)
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* os) {
@@ -65,7 +68,7 @@ const ScoreCase kCases[] = {
      2,
      false,
      "P0 [] ",
-     ""},
+     "killed by P0"},
     {"TeamKill",
      ModeData::ModeType::TeamMatch,
      {PlayerTeam::Blue, PlayerTeam::Red, PlayerTeam::Red},
@@ -91,7 +94,7 @@ const ScoreCase kCases[] = {
      2,
      false,
      "[suicide] ",
-     ""},
+     "killed by "},
     {"SuicideInADeathmatch",
      ModeData::ModeType::DeathMatch,
      {PlayerTeam::None},
@@ -104,7 +107,7 @@ const ScoreCase kCases[] = {
      2,
      false,
      "[suicide] ",
-     ""},
+     "killed by "},
     {"TeamWin",
      ModeData::ModeType::TeamMatch,
      {PlayerTeam::Blue, PlayerTeam::Red, PlayerTeam::Red},
@@ -195,7 +198,7 @@ TEST_P(Score, TheRosterTheFeedAndTheEndOfTheMatchAgree) {
             return Roster()->GetPlayerByID(victim)->deaths;
         }();
         if (kill.victim == kUs) {
-            LocalCharacter()->CallDieRPC(attacker);
+            LocalCharacter()->CallDie(attacker);
             ASSERT_EQ(Self()->deaths, deathsBefore + 1);
             LocalCharacter()->CallRespawnRPC();
         } else {
@@ -216,7 +219,10 @@ TEST_P(Score, TheRosterTheFeedAndTheEndOfTheMatchAgree) {
         EXPECT_TRUE(HasLine(c.feed)) << c.feed;
     }
     if (!c.privateLine.empty()) {
-        EXPECT_TRUE(HasLine("you: " + c.privateLine)) << c.privateLine;
+        const bool shown = std::any_of(hudLines.begin(), hudLines.end(), [&](const std::string& line) {
+            return line.starts_with("you: ") && line.find(c.privateLine) != std::string::npos;
+        });
+        EXPECT_TRUE(shown) << c.privateLine << " in\n" << fmt::format("{}", fmt::join(hudLines, "\n"));
     } else {
         EXPECT_FALSE(HasLine("you: "));
     }

@@ -1,0 +1,36 @@
+#include "game/weapons/DetonatorOnCollision.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Contact.h"
+#include "engine/core/GameObject.h"
+#include "game/characters/BaseCharacterEntity.h"
+#include "game/characters/BodyPart.h"
+
+namespace game {
+
+QUARRION_REGISTER_COMPONENT(DetonatorOnCollision)
+
+void DetonatorOnCollision::OnCollisionEnter(const engine::Contact& contact) {
+    Touch(contact.other.Get());
+}
+
+void DetonatorOnCollision::OnTriggerEnter(const engine::Contact& contact) {
+    Touch(contact.other.Get());
+}
+
+void DetonatorOnCollision::Touch(engine::GameObject* other) {
+    if (isBlowed)
+        return;
+    if (other != nullptr && other->CompareTag(BodyPart::kTag))
+        if (const BodyPart* part = other->GetComponent<BodyPart>())
+            if (const BaseCharacterEntity* character = part->character.Get();
+                character != nullptr && character->OwnerID() == ownerId)
+                return; // not on its thrower
+    isBlowed = true;
+    // A listener may remove the listeners (and park the projectile): run a copy.
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners)
+        listener();
+}
+
+} // namespace game
