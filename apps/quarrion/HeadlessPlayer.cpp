@@ -233,8 +233,10 @@ void HeadlessPlayer::Update() {
             break;
         }
         if (m_step == 0 && now >= m_nextAction) {
-            if (script != nullptr)
+            if (script != nullptr) {
+                m_fighter.Release(*script);
                 script->TapKey(When::AtFrame(engine::Time::Get().FrameCount() + 1), engine::Key::Escape);
+            }
             m_step = 1;
             break;
         }
@@ -246,6 +248,8 @@ void HeadlessPlayer::Update() {
             }
             break;
         }
+        if (m_step == 0 && script != nullptr)
+            m_fighter.Step(*script);
         engine::GameObject* respawn = FindActive("RespawnMenu");
         engine::GameObject* end = FindActive("EndMenu");
         if (respawn == nullptr && end == nullptr) {

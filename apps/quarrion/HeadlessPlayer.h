@@ -2,12 +2,14 @@
 // A player without a window: goes the way a player goes, with the pointer and the keys of a
 // scripted input source. It accepts the terms of use (on a first start), waits for the lobby and
 // reports it, chooses the map and the mode in the map menu, presses battle, plays the room for its
-// time (walking, jumping, turning, respawning after a death, playing on after the end of a match),
+// time (walking, jumping, turning, fighting the nearest enemy, respawning after a death, playing on
+// after the end of a match),
 // opens the exit dialog with Escape and leaves, reports the lobby again, and ends the run. A join
 // that fails, a lost room or a phase that never comes ends the run with a failure.
 //
 // It lives on a kept object for the whole run.
 
+#include "apps/quarrion/HeadlessFighter.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/data/MapData.h"
@@ -68,6 +70,7 @@ private:
     int m_step = 0;
     int m_status = 0;
     bool m_accepted = false;
+    HeadlessFighter m_fighter;
 };
 
 } // namespace quarrion

@@ -298,7 +298,8 @@ void BaseCharacterEntity::AddDamagePart(int attackerPID, int damage) {
                                                    : GetGameObject().GetTransform().Position());
         }
     }
-    if (FusionManager::HasInstance() && attackerPID == FusionManager::Existing()->LocalPlayer())
+    // The number over the victim, for the attacker (not over one's own character).
+    if (attackerPID == LocalPlayerId() && attackerPID >= 0 && !(IsOwnedHere() && !IsBot()))
         if (MatchHud* hud = MatchHud::Current())
             hud->ShowDamageNumber(*this, damage);
     const DamageModel::Vitals after = DamageModel::Apply({health, armor}, damage);

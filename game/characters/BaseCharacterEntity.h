@@ -68,8 +68,10 @@ public:
     float runSpeed = 7.0f;
 
     // --- State ------------------------------------------------------------------------------------
-    int32_t health = 0;
-    int32_t armor = 0;
+    // A copy starts alive and whole until its owner's calls say otherwise (so an empty copy is
+    // never taken for one out of health).
+    int32_t health = 100;
+    int32_t armor = 100;
     int32_t maxArmor = 100;
     int32_t level = 0;
     int32_t exp = 0;

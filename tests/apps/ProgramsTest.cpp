@@ -2,14 +2,17 @@
 
 #include "tests/apps/ChildProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
@@ -180,6 +183,55 @@ TEST_F(ProgramsTest, TwoGamesShareARoomItsTeamsAndItsEndThroughTheSessionServer)
     server.Signal(SIGINT);
     EXPECT_EQ(server.Wait(10s), 0) << server.Output();
     EXPECT_TRUE(Contains(server.Output(), "shutting down")) << server.Output();
+}
+
+// The lines of an output that start with `prefix` (after the time stamp), in order.
+std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (const auto at = line.find("] " + prefix); at != std::string::npos)
+            lines.push_back(line.substr(at + 2));
+    return lines;
+}
+
+TEST_F(ProgramsTest, TwoGamesFightThroughTheSessionServerAndAgreeOnEveryKill) {
+    const std::string port = std::to_string(testing_support::FreeUdpPort());
+    ChildProcess server(kServer, {"--port", port, "--bind", "127.0.0.1"}, scratch / "server.txt");
+    ASSERT_TRUE(server.WaitForOutput("listening", 10s)) << server.Output();
+    const std::string address = "127.0.0.1:" + port;
+    // Both play a deathmatch to its end: they shoot, strike and throw at each other, die and respawn.
+    ChildProcess alice(kGame,
+                       {"--headless", "--connect", address, "--mode", "DeathMatch", "--match-time", "30",
+                        "--seconds", "34", "--nick", "Alice", "--data-dir", DataDir("alice")},
+                       scratch / "alice.txt");
+    ASSERT_TRUE(alice.WaitForOutput("In the room 'Quarry DeathMatch'", 20s)) << alice.Output();
+    ChildProcess bob(kGame,
+                     {"--headless", "--connect", address, "--mode", "DeathMatch", "--seconds", "34", "--nick",
+                      "Bob", "--data-dir", DataDir("bob")},
+                     scratch / "bob.txt");
+    EXPECT_EQ(bob.Wait(90s), 0) << bob.Output();
+    EXPECT_EQ(alice.Wait(90s), 0) << alice.Output();
+    const std::string a = alice.Output();
+    const std::string b = bob.Output();
+
+    // Each hit the other, and somebody died and came back.
+    EXPECT_TRUE(Contains(a, "you hit Bob for")) << a;
+    EXPECT_TRUE(Contains(b, "you hit Alice for")) << b;
+    EXPECT_TRUE(Contains(a, "respawn menu: ") || Contains(b, "respawn menu: ")) << a << b;
+
+    // The kill feeds agree: every kill one saw while both were in the room, the other saw too (the
+    // last one may still have been on its way when the match ended).
+    const auto killsA = LinesAfter(a, "kill: ");
+    const auto killsB = LinesAfter(b, "kill: ");
+    ASSERT_FALSE(killsA.empty()) << a;
+    for (std::size_t i = 0; i + 1 < killsA.size(); ++i)
+        EXPECT_NE(std::find(killsB.begin(), killsB.end(), killsA[i]), killsB.end()) << killsA[i] << "\n" << b;
+    for (std::size_t i = 0; i + 1 < killsB.size(); ++i)
+        EXPECT_NE(std::find(killsA.begin(), killsA.end(), killsB[i]), killsA.end()) << killsB[i] << "\n" << a;
+
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(10s), 0) << server.Output();
 }
 
 TEST_F(ProgramsTest, NoServerAFullServerAndALostServerEachSayWhy) {

@@ -102,6 +102,11 @@ public:
         character =
             runner.Spawn(game::GameDataBase::Instance().playerPrefab.name,
                          engine::net::Pose{position, glm::quat(1, 0, 0, 0)}, runner.LocalPlayer(), payload);
+        // What a game's character says right after its spawn record: full health and armour, standing.
+        CharacterCall(game::CharacterCalls::InitStateDataRpc);
+        engine::net::RpcArgsWriter standing;
+        standing.Bool(true);
+        CharacterCall(game::CharacterCalls::SetCollidersActiveRpc, standing.Take());
     }
     void CharacterCall(std::uint16_t call, const std::vector<std::uint8_t>& payload = {}) {
         runner.SendRpc({character, call, payload, engine::net::RpcTarget::All(), false, true});
