@@ -121,12 +121,14 @@ int RunGame(const GameOptions& options) {
     // Sound on the sound card (or SDL's dummy driver without one); a headless run stays silent.
     engine::AudioSubsystem audio(engine, headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
 
+    // The scripted player plays a headless run, and one that only shows its frame N in a window.
+    const bool scripted = headless || options.headless;
     engine::ScriptedInputSource* script = nullptr;
     std::unique_ptr<engine::InputSource> source;
-    if (headless) {
-        auto scripted = std::make_unique<engine::ScriptedInputSource>();
-        script = scripted.get();
-        source = std::move(scripted);
+    if (scripted) {
+        auto hands = std::make_unique<engine::ScriptedInputSource>();
+        script = hands.get();
+        source = std::move(hands);
     } else {
         source = std::make_unique<engine::SdlInputSource>();
     }
@@ -153,7 +155,7 @@ int RunGame(const GameOptions& options) {
     game::FusionManager::Endpoint() = endpoint;
 
     HeadlessPlayer* player = nullptr;
-    if (headless) {
+    if (scripted) {
         game::MatchTextHud::SetReport(PrintTimed);
         auto object = engine::CreateGameObject("HeadlessPlayer");
         engine::DontDestroyOnLoad(*object);

@@ -88,7 +88,9 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
     app.add_option("--seconds", secondsText,
                    "Headless: seconds to play in the room (default: one whole match)");
     app.add_option("--match-time", matchTimeText, "Seconds of a match this game hosts (default: the mode's)");
-    app.add_option("--screenshot", o.screenshot, "Write a PNG of frame N (see --frames) and exit");
+    app.add_option(
+        "--screenshot", o.screenshot,
+        "Write a PNG of frame N (see --frames) and exit; with --headless, of the scripted player's run");
     app.add_option("--frames", o.frames, "Frame number for --screenshot")->check(CLI::Range(1, 100000));
     app.add_option("--data-dir", o.dataDir, "Folder for saved data (default: the user's data folder)");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(320, 7680));

@@ -481,6 +481,7 @@ void BaseCharacterEntity::ApplyEquipment(const std::vector<std::string>& weapons
         SelectWeapon(selectIndex);
     if (weaponIndex == -1)
         weaponIndex = std::clamp(previous, 0, kWeaponSlots - 1);
+    OnEquipmentChanged();
 }
 
 void BaseCharacterEntity::UpdateSkinRpc(int skinType, int textureIndex) {
@@ -588,6 +589,7 @@ void BaseCharacterEntity::SelectWeapon(int index) {
     if (WeaponEntity* selected = GetSelectedWeaponEntity())
         selected->Select();
     PlayAnimationChangeWeapon();
+    OnWeaponSelected();
 }
 
 void BaseCharacterEntity::PlayAnimationChangeWeapon() {

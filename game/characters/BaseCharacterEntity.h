@@ -234,6 +234,10 @@ protected:
         (void)isGrenadeKill;
     }
     virtual void OnRespawnedHere() {}
+    // The weapons and armour were rebuilt (on every peer).
+    virtual void OnEquipmentChanged() {}
+    // Another weapon is in hand (on every peer).
+    virtual void OnWeaponSelected() {}
     // The owner's spawn point for its team; the copies follow the owner's transform.
     glm::vec3 RespawnPoint() const;
     void SetPosition(glm::vec3 position);

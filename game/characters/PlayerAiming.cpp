@@ -74,17 +74,64 @@ void PlayerCharacterEntity::SetFieldOfView(float value) {
 }
 
 void PlayerCharacterEntity::SetBodyDrawn(bool drawn) {
+    using Part = engine::CharacterRig::Part;
     engine::CharacterRig* rig = GetGameObject().GetComponent<engine::CharacterRig>();
     if (rig != nullptr) {
-        engine::Transform* head = rig->GetPart(engine::CharacterRig::Part::Head);
-        for (engine::MeshRenderer* part : rig->Renderers()) {
-            // The player's own head stays hidden: the view looks out from inside it.
-            const bool isHead = head != nullptr && &part->GetGameObject() == &head->GetGameObject();
-            part->SetEnabled(drawn && !(isHead && IsLocal()));
+        // The player's own view looks out from the head: of their own body only the forearms that
+        // hold the weapon (and what they wear there) are drawn.
+        auto shownToSelf = [](Part part) {
+            return part == Part::LeftLowerArm || part == Part::RightLowerArm;
+        };
+        for (std::size_t i = 0; i < engine::CharacterRig::kPartCount; ++i) {
+            const auto part = static_cast<Part>(i);
+            engine::Transform* transform = rig->GetPart(part);
+            if (transform == nullptr)
+                continue;
+            const bool show = drawn && (!IsLocal() || shownToSelf(part));
+            if (auto* renderer = transform->GetGameObject().GetComponent<engine::MeshRenderer>())
+                renderer->SetEnabled(show);
         }
+        for (BodyPartType type :
+             {BodyPartType::Head, BodyPartType::Torso, BodyPartType::Hand, BodyPartType::Leg})
+            for (engine::GameObject* place : ArmorPlaces(type)) {
+                const bool show = drawn && (!IsLocal() || type == BodyPartType::Hand);
+                for (engine::MeshRenderer* renderer :
+                     place->GetComponentsInChildren<engine::MeshRenderer>(true))
+                    renderer->SetEnabled(show);
+            }
     }
+    // The player sees their own weapon in the view, not in the body's hand below it.
     if (WeaponEntity* weapon = GetSelectedWeaponEntity())
-        weapon->SetModelRenderersEnabled(drawn);
+        weapon->SetModelRenderersEnabled(drawn && !IsLocal());
+    _viewWeapon.SetVisible(drawn && IsLocal() && !isDead);
+}
+
+void PlayerCharacterEntity::OnEquipmentChanged() {
+    if (IsLocal())
+        OnWeaponSelected();
+}
+
+void PlayerCharacterEntity::OnWeaponSelected() {
+    if (!IsLocal())
+        return;
+    _viewWeapon.Show(GetSelectedWeaponData());
+    SetBodyDrawn(!(_isAim && HasScope(GetSelectedWeaponEntity())));
+}
+
+void PlayerCharacterEntity::OnEnable() {
+    BaseCharacterEntity::OnEnable();
+    if (IsLocal() && _isSetUp)
+        OnWeaponSelected();
+}
+
+void PlayerCharacterEntity::OnDisable() {
+    _viewWeapon.SetVisible(false);
+    BaseCharacterEntity::OnDisable();
+}
+
+void PlayerCharacterEntity::OnDestroy() {
+    _viewWeapon.Clear();
+    BaseCharacterEntity::OnDestroy();
 }
 
 // --- Zoom and scope ----------------------------------------------------------------------------------

@@ -105,6 +105,7 @@ void PlayerCharacterEntity::Spawned() {
 
 void PlayerCharacterEntity::Despawned() {
     _isSetUp = false;
+    _viewWeapon.Clear();
 }
 
 engine::Camera* PlayerCharacterEntity::ViewCamera() const {
@@ -126,11 +127,12 @@ void PlayerCharacterEntity::InitCamera() {
         eyes->SetActive(true);
         engine::Transform& transform = camera->GetGameObject().GetTransform();
         transform.SetParent(&eyes->GetTransform(), false);
-        transform.SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.12f));
+        transform.SetLocalPosition(kCameraOffset);
         transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         camera->nearClipPlane = 0.05f;
         if (!self._isAim)
             self.defaultFieldOfViewCamera = camera->fieldOfView;
+        self.OnWeaponSelected();
     };
     bind(*this);
     // Once more a frame later, when everything the spawn made has settled.
@@ -278,6 +280,7 @@ void PlayerCharacterEntity::Attack() {
 
 void PlayerCharacterEntity::OnDiedHere(int attackerPID, bool isGrenadeKill) {
     _jumpDeadline = -1.0;
+    _viewWeapon.SetVisible(false);
     CancelAim();
     const BaseCharacterEntity* killer = nullptr;
     std::string killerNick;

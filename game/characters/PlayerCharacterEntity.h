@@ -14,6 +14,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/characters/BaseCharacterEntity.h"
+#include "game/characters/ViewWeapon.h"
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -35,6 +36,8 @@ public:
     static constexpr float kVisibleRayLength = 30.0f;
     static constexpr float kInRangeDistance = 100.0f;
     static constexpr float kDefaultRaycastDistance = 10.0f;
+    // The view sits a little behind and above the eyes, so the hands and the weapon are in sight.
+    static constexpr glm::vec3 kCameraOffset{0.0f, 0.0f, -0.22f};
     // A character that falls this far below the arena has fallen out of it: a death by its own hand.
     static constexpr float kFallDeathHeight = -20.0f;
 
@@ -95,6 +98,11 @@ protected:
     void Update() override;
     void OnDiedHere(int attackerPID, bool isGrenadeKill) override;
     void OnRespawnedHere() override;
+    void OnEquipmentChanged() override;
+    void OnWeaponSelected() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void FollowCopy();
@@ -118,6 +126,7 @@ private:
     std::string _killedText;
     std::string _enteredRoomText;
     glm::vec3 _lastPosition{0.0f};
+    ViewWeapon _viewWeapon;
 };
 
 } // namespace game

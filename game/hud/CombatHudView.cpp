@@ -70,7 +70,7 @@ void CombatHudView::Build(engine::Transform& canvas, std::function<void(const st
     number.alignment = engine::TextAnchor::MiddleLeft;
     m_damageNumber = number.GetHandleAs<engine::Text>();
     auto& bar = engine::UiFactory::MakeText(play, "WeaponBar", "",
-                                            engine::UiPlacement::At({1.0f, 0.0f}, {-30, 30}, {1300, 70}), 32);
+                                            engine::UiPlacement::At({1.0f, 0.0f}, {-30, 30}, {1500, 50}), 26);
     bar.alignment = engine::TextAnchor::LowerRight;
     m_weaponBar = bar.GetHandleAs<engine::Text>();
 }
