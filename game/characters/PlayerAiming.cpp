@@ -74,31 +74,18 @@ void PlayerCharacterEntity::SetFieldOfView(float value) {
 }
 
 void PlayerCharacterEntity::SetBodyDrawn(bool drawn) {
-    using Part = engine::CharacterRig::Part;
     engine::CharacterRig* rig = GetGameObject().GetComponent<engine::CharacterRig>();
     if (rig != nullptr) {
-        // The player's own view looks out from the head: of their own body only the forearms that
-        // hold the weapon (and what they wear there) are drawn.
-        auto shownToSelf = [](Part part) {
-            return part == Part::LeftLowerArm || part == Part::RightLowerArm;
-        };
-        for (std::size_t i = 0; i < engine::CharacterRig::kPartCount; ++i) {
-            const auto part = static_cast<Part>(i);
-            engine::Transform* transform = rig->GetPart(part);
-            if (transform == nullptr)
-                continue;
-            const bool show = drawn && (!IsLocal() || shownToSelf(part));
-            if (auto* renderer = transform->GetGameObject().GetComponent<engine::MeshRenderer>())
-                renderer->SetEnabled(show);
-        }
+        // The player's own view looks out from the head: their own body is not drawn for them (the
+        // view carries its own weapon); everyone else sees it.
+        for (engine::MeshRenderer* renderer : rig->Renderers())
+            renderer->SetEnabled(drawn && !IsLocal());
         for (BodyPartType type :
              {BodyPartType::Head, BodyPartType::Torso, BodyPartType::Hand, BodyPartType::Leg})
-            for (engine::GameObject* place : ArmorPlaces(type)) {
-                const bool show = drawn && (!IsLocal() || type == BodyPartType::Hand);
+            for (engine::GameObject* place : ArmorPlaces(type))
                 for (engine::MeshRenderer* renderer :
                      place->GetComponentsInChildren<engine::MeshRenderer>(true))
-                    renderer->SetEnabled(show);
-            }
+                    renderer->SetEnabled(drawn && !IsLocal());
     }
     // The player sees their own weapon in the view, not in the body's hand below it.
     if (WeaponEntity* weapon = GetSelectedWeaponEntity())

@@ -18,7 +18,7 @@ class WeaponData;
 
 class ViewWeapon {
 public:
-    static constexpr glm::vec3 kOffset{0.2f, -0.2f, 0.42f};
+    static constexpr glm::vec3 kOffset{0.18f, -0.19f, 0.3f};
 
     // Shows the weapon's model in the view (nothing for a weapon without one, or without a camera).
     void Show(const WeaponData* weapon);
