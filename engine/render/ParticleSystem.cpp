@@ -185,7 +185,11 @@ void ParticleSystem::Play() {
     m_emitting = true;
     m_cycleTime = 0.0f;
     m_rateAccumulator = 0.0f;
-    m_lastEmitterKnown = false;
+    // A world-space system spreads its first frame's births from where it was started (a tracer
+    // reaches back to the muzzle) rather than from where its object has moved to by then.
+    m_lastEmitterKnown = simulationSpace == kWorld;
+    if (m_lastEmitterKnown)
+        m_lastEmitterPosition = glm::vec3(GetTransform().LocalToWorld()[3]);
     if (prewarm && looping)
         Prewarm();
 }

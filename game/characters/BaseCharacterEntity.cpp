@@ -410,17 +410,13 @@ void BaseCharacterEntity::Respawn() {
     } else {
         // The copy follows the owner's transform: hide it while it jumps to the spawn point.
         OnBodyInvisible();
-        if (engine::CharacterRig* rig = GetGameObject().GetComponent<engine::CharacterRig>())
-            for (engine::MeshRenderer* part : rig->Renderers())
-                part->SetEnabled(false);
+        SetBodyRenderersEnabled(false);
         auto self = GetHandleAs<BaseCharacterEntity>();
         CoroutineActions::ExecuteAction(static_cast<float>(kCopyRespawnShowDelay), [self] {
             BaseCharacterEntity* character = self.Get();
             if (character == nullptr)
                 return;
-            if (engine::CharacterRig* rig = character->GetGameObject().GetComponent<engine::CharacterRig>())
-                for (engine::MeshRenderer* part : rig->Renderers())
-                    part->SetEnabled(true);
+            character->SetBodyRenderersEnabled(true);
             character->OnBodyVisible();
             if (engine::GameObject* label = character->nickLabel.Get();
                 label != nullptr && !character->isDead)
@@ -657,6 +653,22 @@ void BaseCharacterEntity::LaunchGrenade(glm::vec3 startPoint, glm::vec3 directio
 }
 
 // --- Looks -------------------------------------------------------------------------------------------
+
+void BaseCharacterEntity::SetBodyRenderersEnabled(bool enabled) {
+    if (engine::CharacterRig* rig = GetGameObject().GetComponent<engine::CharacterRig>()) {
+        for (engine::MeshRenderer* part : rig->Renderers())
+            part->SetEnabled(enabled);
+        // The head carries its face too.
+        if (engine::Transform* head = rig->GetPart(engine::CharacterRig::Part::Head))
+            for (engine::MeshRenderer* renderer :
+                 head->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+                renderer->SetEnabled(enabled);
+    }
+    for (BodyPartType type : {BodyPartType::Head, BodyPartType::Torso, BodyPartType::Hand, BodyPartType::Leg})
+        for (engine::GameObject* place : ArmorPlaces(type))
+            for (engine::MeshRenderer* renderer : place->GetComponentsInChildren<engine::MeshRenderer>(true))
+                renderer->SetEnabled(enabled);
+}
 
 void BaseCharacterEntity::OnBodyVisible() {
     for (const auto& handle : _weaponEntityList)

@@ -218,6 +218,8 @@ public:
     // Plays a state of the upper-body layer from its start (when there is an animator).
     void PlayUpperBody(std::string_view state, bool updateAtOnce = false);
 
+    // The body's boxes, its face and the armour it wears, drawn or not (the weapon is apart).
+    void SetBodyRenderersEnabled(bool enabled);
     // Hooks of the character template (the weapon models shown or hidden with the body).
     void OnBodyVisible();
     void OnBodyInvisible();

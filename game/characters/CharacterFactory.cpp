@@ -9,6 +9,10 @@
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/Animator.h"
 #include "engine/render/CharacterRig.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldLabel.h"
 #include "game/characters/BodyPart.h"
 #include "game/characters/CharacterAnimation.h"
@@ -50,6 +54,55 @@ constexpr std::array<PartSpec, 11> kParts{{
     {Part::RightLowerLeg, BodyPartType::Leg, 9, 5.0f, &engine::Ragdoll::Joint::Knee},
 }};
 
+// Eyes and a mouth on the front of the head, so a fighter's facing reads at a glance.
+void AddFace(engine::Transform* head) {
+    if (head == nullptr)
+        return;
+    const engine::Bounds box = engine::CharacterRig::PartBox(Part::Head);
+    const glm::vec3 size = box.Size();
+    const float front = box.max.z + 0.004f;
+    const auto at = [&](float heightFraction) { return box.min.y + size.y * heightFraction; };
+    const float eyeY = at(0.58f);
+    const float mouthY = at(0.28f);
+    const std::vector<float> boxes{
+        box.Center().x - size.x * 0.2f,
+        eyeY,
+        front,
+        size.x * 0.16f,
+        size.y * 0.12f,
+        0.008f,
+        0.08f,
+        0.08f,
+        0.1f,
+        1.0f,
+        box.Center().x + size.x * 0.2f,
+        eyeY,
+        front,
+        size.x * 0.16f,
+        size.y * 0.12f,
+        0.008f,
+        0.08f,
+        0.08f,
+        0.1f,
+        1.0f,
+        box.Center().x,
+        mouthY,
+        front,
+        size.x * 0.3f,
+        size.y * 0.05f,
+        0.008f,
+        0.35f,
+        0.14f,
+        0.12f,
+        1.0f,
+    };
+    auto face = engine::CreateGameObject("Face", head);
+    auto& renderer = face->AddComponent<engine::MeshRenderer>();
+    if (auto mesh = engine::MeshFactory::Boxes(boxes))
+        renderer.SetMesh(engine::Mesh::Create(std::move(*mesh)));
+    renderer.SetMaterial(engine::Material::Create(glm::vec4(1.0f), nullptr));
+}
+
 engine::Handle<engine::GameObject> Place(engine::Transform* part, const char* name) {
     if (part == nullptr)
         return {};
@@ -78,6 +131,7 @@ void CharacterFactory::BuildBody(engine::GameObject& root, BaseCharacterEntity& 
                                  const engine::CharacterSkin& skin) {
     engine::CharacterRig& rig = engine::CharacterRig::Build(root, skin);
     character.animator = CharacterAnimation::Build(root).GetHandleAs<engine::Animator>();
+    AddFace(rig.GetPart(Part::Head));
 
     // Hit zones, which are also the rag-doll's bodies.
     std::vector<engine::Ragdoll::Part> dollParts;

@@ -74,19 +74,9 @@ void PlayerCharacterEntity::SetFieldOfView(float value) {
 }
 
 void PlayerCharacterEntity::SetBodyDrawn(bool drawn) {
-    engine::CharacterRig* rig = GetGameObject().GetComponent<engine::CharacterRig>();
-    if (rig != nullptr) {
-        // The player's own view looks out from the head: their own body is not drawn for them (the
-        // view carries its own weapon); everyone else sees it.
-        for (engine::MeshRenderer* renderer : rig->Renderers())
-            renderer->SetEnabled(drawn && !IsLocal());
-        for (BodyPartType type :
-             {BodyPartType::Head, BodyPartType::Torso, BodyPartType::Hand, BodyPartType::Leg})
-            for (engine::GameObject* place : ArmorPlaces(type))
-                for (engine::MeshRenderer* renderer :
-                     place->GetComponentsInChildren<engine::MeshRenderer>(true))
-                    renderer->SetEnabled(drawn && !IsLocal());
-    }
+    // The player's own view looks out from the head: their own body is not drawn for them (the view
+    // carries its own weapon); everyone else sees it.
+    SetBodyRenderersEnabled(drawn && !IsLocal());
     // The player sees their own weapon in the view, not in the body's hand below it.
     if (WeaponEntity* weapon = GetSelectedWeaponEntity())
         weapon->SetModelRenderersEnabled(drawn && !IsLocal());

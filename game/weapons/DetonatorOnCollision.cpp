@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Contact.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/characters/BaseCharacterEntity.h"
 #include "game/characters/BodyPart.h"
 
@@ -15,6 +16,11 @@ void DetonatorOnCollision::OnCollisionEnter(const engine::Contact& contact) {
 }
 
 void DetonatorOnCollision::OnTriggerEnter(const engine::Contact& contact) {
+    // A trigger volume (a pick-up, water, a death zone) is no surface to go off on; a projectile
+    // whose own collider is a trigger still meets solid things here.
+    const auto* collider = dynamic_cast<const engine::Collider*>(contact.otherCollider.Get());
+    if (collider != nullptr && collider->IsTrigger())
+        return;
     Touch(contact.other.Get());
 }
 

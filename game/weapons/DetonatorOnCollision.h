@@ -1,5 +1,6 @@
 #pragma once
-// Sets a projectile off when its collider touches anything but its thrower's own hit zones, once.
+// Sets a projectile off when its collider touches anything solid but its thrower's own hit zones,
+// once. Trigger volumes (pick-ups, water, death zones) are flown through.
 
 #include "engine/core/Component.h"
 

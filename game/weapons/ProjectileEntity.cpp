@@ -61,6 +61,15 @@ glm::vec3 PitchedUp(glm::vec3 direction, float degrees) {
            glm::vec3(heading.x * std::cos(elevation), std::sin(elevation), heading.y * std::cos(elevation));
 }
 
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Flies(glm::vec3 direction) {
+    const float length = Finite(direction) ? glm::length(direction) : 0.0f;
+    return std::isfinite(length) && length > 1e-6f;
+}
+
 std::string Key(std::string_view prefix, const std::string& id) {
     return std::string(prefix) + id;
 }
@@ -100,7 +109,10 @@ bool ProjectileEntity::DealsDamageHere(int32_t ownerId) {
 }
 
 void ProjectileEntity::Shoot(const ProjectileEntityData& data) {
-    if (std::isnan(data.direction.x) || !data.weaponData || !data.weaponData->projectile) {
+    // Without a direction to fly along (not a number, endless, or none at all) a projectile would
+    // hang where it starts until its lifetime, which for a bullet is days: it goes back at once.
+    if (!Flies(data.direction) || !Finite(data.startPoint) || !data.weaponData ||
+        !data.weaponData->projectile) {
         _id = data.weaponId;
         ReturnToPool();
         return;
@@ -368,7 +380,19 @@ void ProjectileEntity::ReleaseFlightEffect() {
     if (flight == nullptr || !_projectileData)
         return;
     flight->GetTransform().SetParent(nullptr, true);
-    flight->SetActive(false);
+    // It stays where the flight ended: the stretch flown in this step is still drawn once (a shot
+    // that strikes within its first step shows its tracer too), then it stops and what it left fades
+    // until it goes back to its pool.
+    auto systems = flight->GetComponentsInChildren<engine::ParticleSystem>();
+    std::vector<engine::Handle<engine::ParticleSystem>> handles;
+    for (engine::ParticleSystem* system : systems)
+        handles.push_back(system->GetHandleAs<engine::ParticleSystem>());
+    engine::StartRoutine([](std::vector<engine::Handle<engine::ParticleSystem>> stopping) -> engine::Routine {
+        co_await engine::EndOfFrame();
+        for (const auto& handle : stopping)
+            if (engine::ParticleSystem* system = handle.Get())
+                system->Stop();
+    }(std::move(handles)));
     EffectPlayback::PoolAfter(Key("ProjectileParticle_", _projectileData->id), *flight, kEffectSeconds);
 }
 

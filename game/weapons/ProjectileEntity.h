@@ -41,6 +41,8 @@ public:
     static constexpr float kEffectSeconds = 1.0f;
     static constexpr int kLayer = 10;
 
+    // Launches it; without a direction to fly along (not a number, endless or of no length) or
+    // from a start that is not finite it goes straight back to its pool.
     void Shoot(const ProjectileEntityData& entityData);
     void SetLifetime(double lifetime) { _lifeTime = lifetime; }
     void MakeBlowDamage();

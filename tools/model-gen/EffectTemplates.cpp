@@ -201,29 +201,40 @@ S DebrisSystem(float k) {
     return debris;
 }
 
-// A shock flash, a fire ball, sparks, debris, ground dust and a rising cloud of smoke.
+// A shock flash, a fire ball, sparks, debris, ground dust and a rising cloud of smoke. The game
+// turns the effect's +Z out of the surface it went off on (up for a blast in the open), and the
+// blast sits just off that surface: the flash, the fire and the smoke are centred out along +Z so
+// the surface does not hide half of them, and the sparks, debris and dust fly out of it, not into it
+// or along it.
 EffectSpec Explosion(float k) {
+    constexpr glm::vec3 kOutOfSurface{90.0f, 0.0f, 0.0f}; // a hemisphere's +Y turned onto +Z
     EffectSpec e;
     S flash = Burst("Flash", 1, {0.12f, 0.12f}, {0, 0}, {3 * k, 3 * k}, {1.0f, 0.95f, 0.8f, 1.0f},
                     {1.0f, 0.7f, 0.3f, 0.0f});
     flash.sizeOverLifetime = {0.6f, 1.4f};
+    flash.position = {0, 0, 0.8f * k};
     e.systems.push_back(Additive(flash));
     S fire = Burst("Fireball", 18 * k, {0.35f, 0.7f}, {1.5f * k, 4.5f * k}, {0.8f * k, 1.4f * k},
                    {1.0f, 0.72f, 0.28f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f});
     fire.sizeOverLifetime = {0.8f, 1.8f};
     fire.drag = 3.0f;
     fire.gravityModifier = -0.1f;
+    fire.position = {0, 0, 0.6f * k};
     e.systems.push_back(Additive(Round(fire, S::Sphere, 0.4f * k)));
     S sparks = Burst("Sparks", 24 * k, {0.4f, 0.9f}, {8 * k, 16 * k}, {0.04f, 0.07f}, kSpark, kSparkEnd);
     sparks.gravityModifier = 1.0f;
     sparks.drag = 0.8f;
-    Round(sparks, S::Sphere, 0.2f);
+    sparks.euler = kOutOfSurface;
+    Round(sparks, S::Hemisphere, 0.2f);
     e.systems.push_back(Stretched(Additive(sparks), 0.015f));
-    e.systems.push_back(DebrisSystem(k));
+    S debris = DebrisSystem(k);
+    debris.euler = kOutOfSurface;
+    e.systems.push_back(debris);
     S dust = Burst("Dust", 10 * k, {1.0f, 1.8f}, {3 * k, 6 * k}, {0.6f * k, 1.0f * k},
                    {0.6f, 0.55f, 0.48f, 0.5f}, {0.6f, 0.55f, 0.48f, 0.0f});
     dust.sizeOverLifetime = {1.0f, 3.0f};
     dust.drag = 4.0f;
+    dust.euler = kOutOfSurface;
     e.systems.push_back(Round(dust, S::Hemisphere, 0.5f * k));
     S smoke = Burst("Smoke", 14 * k, {1.6f, 2.8f}, {1.0f, 3.0f * k}, {1.0f * k, 1.6f * k},
                     {0.28f, 0.26f, 0.24f, 0.75f}, {0.35f, 0.34f, 0.33f, 0.0f});
@@ -231,6 +242,7 @@ EffectSpec Explosion(float k) {
     smoke.sizeOverLifetime = {1.0f, 2.6f};
     smoke.drag = 1.8f;
     smoke.gravityModifier = -0.06f;
+    smoke.position = {0, 0, 0.8f * k};
     e.systems.push_back(Round(smoke, S::Sphere, 0.5f * k));
     for (S& s : e.systems)
         s.duration = 0.2f;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -119,6 +121,48 @@ TEST_F(TemplateBuild, EveryTemplateARecordNamesIsGeneratedAndBuilds) {
     EXPECT_GE(drawn, 40);
     EXPECT_GE(systems, 30);
     EXPECT_TRUE(m_problems.empty()) << m_problems.front();
+}
+
+// The game turns an explosion's +Z out of the surface it went off on: in the open (up) and on a
+// wall (sideways), the flash, fire and smoke stand off the surface and the sparks, debris and dust
+// fly out of it.
+TEST_F(TemplateBuild, AnExplosionStandsOffItsSurfaceAndThrowsOutOfIt) {
+    const glm::vec3 up(0.0f, 1.0f, 0.0f), wall(1.0f, 0.0f, 0.0f);
+    for (const char* name : {"Prefabs/Effects/Explosion", "Prefabs/Effects/ExplosionLarge"})
+        for (const glm::vec3& normal : {up, wall}) {
+            SCOPED_TRACE(std::string(name) + (normal == up ? " in the open" : " on a wall"));
+            const auto source = engine::Template::Load(name);
+            ASSERT_TRUE(source && source->IsValid());
+            const engine::Handle<engine::GameObject> root = engine::Instantiate(*source);
+            ASSERT_TRUE(root);
+            root->GetTransform().SetRotation(
+                glm::quatLookAtLH(normal, normal == up ? glm::vec3(0.0f, 0.0f, 1.0f) : up));
+            std::set<std::string> thrown;
+            for (engine::ParticleSystem* system : root->GetComponentsInChildren<engine::ParticleSystem>()) {
+                const std::string part = system->GetGameObject().GetName();
+                SCOPED_TRACE(part);
+                const float out = glm::dot(system->GetTransform().Position(), normal);
+                if (part == "Flash" || part == "Fireball" || part == "Smoke") {
+                    EXPECT_GE(out, 0.5f) << "centred off the surface";
+                }
+                if (part != "Sparks" && part != "Debris" && part != "Dust")
+                    continue;
+                system->Play();
+                system->Simulate(0.02f);
+                ASSERT_GT(system->ParticleCount(), 0u);
+                for (const auto& particle : system->Particles()) {
+                    const glm::vec3 velocity = system->SimulatesInWorld()
+                                                   ? particle.velocity
+                                                   : system->GetTransform().Rotation() * particle.velocity;
+                    // Gravity has had 0.02 s to bend the ones thrown along the ground.
+                    EXPECT_GT(glm::dot(velocity, normal), -0.25f) << "out of the surface, not into it";
+                }
+                thrown.insert(part);
+            }
+            EXPECT_EQ(thrown.size(), 3u) << "sparks, debris and dust";
+            engine::Destroy(*root);
+            m_engine.FlushDestroyed();
+        }
 }
 
 TEST(GeneratedWeapons, HeldAtTheGripWithTheMuzzleAtTheFront) {
