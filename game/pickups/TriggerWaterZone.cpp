@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Contact.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/Scripts/Manager/SettingsManager.h"
@@ -15,8 +16,21 @@ namespace game {
 QUARRION_REGISTER_COMPONENT(TriggerWaterZone)
 
 void TriggerWaterZone::OnTriggerEnter(const engine::Contact& contact) {
-    if (engine::GameObject* other = contact.other.Get())
-        Splash(other->GetTransform().Position());
+    engine::GameObject* other = contact.other.Get();
+    if (other == nullptr)
+        return;
+    // A character's capsule and each of its hit zones enter together: one splash for the body.
+    engine::Transform* root = &other->GetTransform();
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    const double now = engine::Time::Get().CurrentTime();
+    const auto key = root->GetGameObject().GetHandle();
+    std::erase_if(m_lastSplash,
+                  [now](const auto& entry) { return !entry.first || now - entry.second > kSameBodySeconds; });
+    if (auto it = m_lastSplash.find(key); it != m_lastSplash.end())
+        return;
+    m_lastSplash[key] = now;
+    Splash(other->GetTransform().Position());
 }
 
 void TriggerWaterZone::Splash(glm::vec3 position) {

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 
 #include <glm/vec3.hpp>
+#include <unordered_map>
 
 namespace engine {
 class BoxCollider;
@@ -18,6 +19,8 @@ class TriggerWaterZone : public engine::Component {
 public:
     static constexpr const char* kPoolKey = "WaterEffect";
     static constexpr float kSplashSeconds = 1.0f;
+    // A body entering with all its parts at once splashes once.
+    static constexpr double kSameBodySeconds = 0.5;
 
     engine::ResourceRef triggerClip;
     engine::Handle<engine::BoxCollider> boxColliderZone;
@@ -31,6 +34,10 @@ public:
 
 protected:
     void OnTriggerEnter(const engine::Contact& contact) override;
+
+private:
+    std::unordered_map<engine::Handle<engine::GameObject>, double>
+        m_lastSplash; // by the entering body's root
 };
 
 } // namespace game

@@ -152,8 +152,8 @@ TEST_F(PickUpTest, WaterSplashesAtItsSurfaceFromThePool) {
     ASSERT_FALSE(parked->ActiveSelf());
     Place(*Me(), {-32.0f, 0.0f, 32.5f});
     Frames(4);
-    // Every collider that enters splashes (the capsule and the hit zones in the water): the parked
-    // splash first, at the water's top where that collider came in.
+    // The body splashes once (its capsule and its hit zones enter together): the parked splash, at
+    // the water's top where it came in.
     EXPECT_TRUE(parked->ActiveSelf());
     const glm::vec3 splash = parked->GetTransform().Position();
     EXPECT_NEAR(splash.x, -32.0f, 0.5f);
@@ -163,7 +163,7 @@ TEST_F(PickUpTest, WaterSplashesAtItsSurfaceFromThePool) {
     EXPECT_FALSE(parked->ActiveSelf()) << "back in the pool after 1 s";
     EXPECT_EQ(game::PoolManager::Instance().HandedOutCount(game::TriggerWaterZone::kPoolKey), 0u);
     const std::size_t splashes = game::PoolManager::Instance().ParkedCount(game::TriggerWaterZone::kPoolKey);
-    EXPECT_GE(splashes, 1u);
+    EXPECT_EQ(splashes, 1u) << "one splash for one body";
     // Warm now: walking in again makes no new splash objects.
     Place(*Me(), {-20.0f, 0.0f, 20.0f});
     Frames(4);
