@@ -143,6 +143,10 @@ bool EnetTransport::Translate(const ENetEvent& ev, TransportEvent& out) {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT:
         enet_peer_timeout(ev.peer, kTimeoutLimit, kTimeoutMinimumMs, kTimeoutMaximumMs);
+        // ENet's packet throttle drops unreliable packets whenever the round trip varies, even on
+        // loopback; poses are few and small, and a dropped one shows as a stutter: never slow down.
+        enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
         out.kind = TransportEvent::Kind::Connected;
         out.peer = ev.peer->data ? IdOf(ev.peer) : Register(ev.peer);
         out.data.clear();

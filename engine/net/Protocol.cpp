@@ -3,6 +3,8 @@
 #include "engine/net/ByteReader.h"
 #include "engine/net/ByteWriter.h"
 
+#include <algorithm>
+
 namespace engine::net::protocol {
 namespace {
 
@@ -98,18 +100,74 @@ SpawnRecord ReadRecord(ByteReader& r) {
     return rec;
 }
 
-void WriteTransform(ByteWriter& w, const TransformState& t) {
-    w.U32(t.objectId);
-    w.U32(t.tick);
-    WritePose(w, t.pose);
+void WritePoseObjectId(ByteWriter& w, NetObjectId id) {
+    w.U8(static_cast<std::uint8_t>(ObjectIdOwner(id)));
+    std::uint32_t serial = ObjectIdSerial(id);
+    while (serial >= 0x80) {
+        w.U8(static_cast<std::uint8_t>(serial | 0x80));
+        serial >>= 7;
+    }
+    w.U8(static_cast<std::uint8_t>(serial));
 }
 
-TransformState ReadTransform(ByteReader& r) {
-    TransformState t;
-    t.objectId = r.U32();
-    t.tick = r.U32();
-    t.pose = ReadPose(r);
-    return t;
+NetObjectId ReadPoseObjectId(ByteReader& r) {
+    const auto owner = static_cast<PlayerId>(r.U8());
+    std::uint32_t serial = 0;
+    for (int shift = 0;; shift += 7) {
+        if (shift > 21) { // a serial has 24 bits: four bytes at most
+            r.Fail();
+            return kNoObject;
+        }
+        const std::uint8_t b = r.U8();
+        if (!r.Ok())
+            return kNoObject;
+        if (b == 0 && shift > 0) { // a longer form than needed
+            r.Fail();
+            return kNoObject;
+        }
+        serial |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+            break;
+    }
+    if (serial > kMaxObjectSerial) {
+        r.Fail();
+        return kNoObject;
+    }
+    return MakeObjectId(owner, serial);
+}
+
+// The smallest pose entry: a one-byte serial and a pose without pitch and roll.
+constexpr std::size_t kMinPoseEntryBytes = 2 + 2 + PackedPose::kMinBytes;
+
+// Callers split longer lists into messages of kMaxPosesPerMessage; past that, poses are left out.
+void WriteTransforms(ByteWriter& w, const std::vector<TransformState>& states) {
+    const std::size_t n = std::min(states.size(), kMaxPosesPerMessage);
+    w.U8(static_cast<std::uint8_t>(n));
+    for (const TransformState& t : std::span(states).first(n)) {
+        WritePoseObjectId(w, t.objectId);
+        w.U16(static_cast<std::uint16_t>((t.tick & kTickMask) | (t.pose.Presence() << kTickBits)));
+        t.pose.Write(w);
+    }
+}
+
+std::vector<TransformState> ReadTransforms(ByteReader& r) {
+    std::vector<TransformState> states;
+    // A one-byte count: never zero (an empty batch is never sent), within the limit and the bytes left.
+    const std::size_t n = r.U8();
+    if (n == 0 || n > kMaxPosesPerMessage || n > r.Remaining() / kMinPoseEntryBytes) {
+        r.Fail();
+        return states;
+    }
+    states.reserve(n);
+    for (std::size_t i = 0; i < n && r.Ok(); ++i) {
+        TransformState t;
+        t.objectId = ReadPoseObjectId(r);
+        const std::uint16_t field = r.U16();
+        t.tick = field & kTickMask;
+        t.pose = PackedPose::Read(r, static_cast<std::uint8_t>(field >> kTickBits));
+        states.push_back(t);
+    }
+    return states;
 }
 
 void Type(ByteWriter& w, MessageType t) {
@@ -140,6 +198,23 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 } // namespace
+
+namespace {
+// The difference a - b of two wire ticks, as the nearest signed step (-8192 .. 8191).
+std::int32_t TickStep(std::uint32_t a, std::uint32_t b) {
+    constexpr std::int32_t kRange = 1 << kTickBits;
+    const auto step = static_cast<std::int32_t>((a - b) & kTickMask);
+    return step >= kRange / 2 ? step - kRange : step;
+}
+} // namespace
+
+std::uint32_t UnwrapTick(std::uint32_t last, std::uint16_t wire) {
+    return last + static_cast<std::uint32_t>(TickStep(wire, last));
+}
+
+bool TickNotOlder(std::uint16_t a, std::uint16_t b) {
+    return TickStep(a, b) >= 0;
+}
 
 std::optional<RpcRequestView> DecodeRpcRequest(std::span<const std::uint8_t> bytes) {
     ByteReader r(bytes);
@@ -220,9 +295,9 @@ std::vector<std::uint8_t> EncodeClient(const ClientMessage& message) {
                 Type(w, MessageType::Despawn);
                 w.U32(m.objectId);
             },
-            [&](const TransformState& m) {
+            [&](const TransformUpdate& m) {
                 Type(w, MessageType::Transform);
-                WriteTransform(w, m);
+                WriteTransforms(w, m.states);
             },
             [&](const SceneLoadDone&) { Type(w, MessageType::SceneLoadDone); },
             [&](const Ping& m) {
@@ -278,7 +353,7 @@ std::vector<std::uint8_t> EncodeServer(const ServerMessage& message) {
                    },
                    [&](const TransformRelay& m) {
                        Type(w, MessageType::TransformRelay);
-                       WriteTransform(w, m.state);
+                       WriteTransforms(w, m.states);
                    },
                    [&](const RoundTrip& m) {
                        Type(w, MessageType::RoundTrip);
@@ -335,7 +410,7 @@ std::optional<ClientMessage> DecodeClient(std::span<const std::uint8_t> bytes) {
         return Finish<ClientMessage>(r, m);
     }
     case MessageType::Transform:
-        return Finish<ClientMessage>(r, ReadTransform(r));
+        return Finish<ClientMessage>(r, TransformUpdate{ReadTransforms(r)});
     case MessageType::SceneLoadDone:
         return Finish<ClientMessage>(r, SceneLoadDone{});
     case MessageType::Ping: {
@@ -406,7 +481,7 @@ std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes) {
         return Finish<ServerMessage>(r, m);
     }
     case MessageType::TransformRelay:
-        return Finish<ServerMessage>(r, TransformRelay{ReadTransform(r)});
+        return Finish<ServerMessage>(r, TransformRelay{ReadTransforms(r)});
     case MessageType::RoundTrip: {
         RoundTrip m;
         std::uint32_t n = r.Count(limits::kMaxCapacity, 8);

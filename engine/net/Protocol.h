@@ -7,6 +7,7 @@
 // beyond the limits of NetTypes.h and trailing bytes all fail, and a failure is an empty optional.
 
 #include "engine/net/NetTypes.h"
+#include "engine/net/PackedPose.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,9 @@
 namespace engine::net::protocol {
 
 inline constexpr std::uint32_t kMagic = 0x4E524851; // "QHRN"
-inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::uint16_t kVersion = 2;
+// Poses in one Transform or TransformRelay message; 64 of the largest fit one datagram unsplit.
+inline constexpr std::size_t kMaxPosesPerMessage = 64;
 
 enum class MessageType : std::uint8_t {
     // client -> server
@@ -86,11 +89,22 @@ struct DespawnRequest {
     NetObjectId objectId = kNoObject;
     bool operator==(const DespawnRequest&) const = default;
 };
+// One replicated pose. On the wire the object id is its owner (a byte) and its serial (7 bits a
+// byte, low bits first, the high bit saying another byte follows; the shortest form only); then 16
+// bits: the low kTickBits of the sender's 30 Hz tick (receivers carry the count on per object) and,
+// above them, the pose's presence bits (PackedPose::Presence); then the pose.
+inline constexpr int kTickBits = 14;
+inline constexpr std::uint16_t kTickMask = (1u << kTickBits) - 1;
 struct TransformState {
     NetObjectId objectId = kNoObject;
-    std::uint32_t tick = 0; // sender's 30 Hz tick
-    Pose pose;
+    std::uint16_t tick = 0; // within kTickMask
+    PackedPose pose;
     bool operator==(const TransformState&) const = default;
+};
+// The poses of objects the sender owns (1 to kMaxPosesPerMessage).
+struct TransformUpdate {
+    std::vector<TransformState> states;
+    bool operator==(const TransformUpdate&) const = default;
 };
 struct SceneLoadDone {
     bool operator==(const SceneLoadDone&) const = default;
@@ -140,8 +154,9 @@ struct Despawned {
     NetObjectId objectId = kNoObject;
     bool operator==(const Despawned&) const = default;
 };
+// Other players' poses, gathered by the server and sent together (1 to kMaxPosesPerMessage).
 struct TransformRelay {
-    TransformState state;
+    std::vector<TransformState> states;
     bool operator==(const TransformRelay&) const = default;
 };
 struct RoundTripEntry {
@@ -155,9 +170,15 @@ struct RoundTrip {
 };
 
 using ClientMessage = std::variant<Hello, JoinOrCreate, Leave, RpcRequest, SpawnRequest, DespawnRequest,
-                                   TransformState, SceneLoadDone, Ping>;
+                                   TransformUpdate, SceneLoadDone, Ping>;
 using ServerMessage = std::variant<Joined, Refused, PlayerJoined, PlayerLeft, MasterChanged, RpcRelay,
                                    Spawned, Despawned, TransformRelay, RoundTrip>;
+
+// Tick arithmetic of TransformState::tick: the full count nearest to `last` whose low kTickBits
+// are `wire` (at most half that range, 273 s at 30 Hz, either way), and whether `a` is not older
+// than `b` (both within kTickMask).
+std::uint32_t UnwrapTick(std::uint32_t last, std::uint16_t wire);
+bool TickNotOlder(std::uint16_t a, std::uint16_t b);
 
 // Remote calls are most of the traffic: these forms decode and encode them without copying the
 // payload. DecodeClient and DecodeServer use the same decoders.

@@ -21,6 +21,8 @@ struct Session {
     std::uint32_t capacity = 0;
     std::vector<SessionPlayer> players;         // in join order: the front one is the master
     std::vector<protocol::SpawnRecord> objects; // in spawn order, with their latest pose
+    // Poses received since the last relay, in arrival order (SessionServerConfig::poseInterval).
+    std::vector<protocol::TransformState> pendingPoses;
 
     PlayerId Master() const { return players.empty() ? kNoPlayer : players.front().number; }
     const SessionPlayer* FindPlayer(PlayerId number) const;

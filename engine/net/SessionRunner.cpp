@@ -183,27 +183,35 @@ void SessionRunner::Hold(std::span<const std::uint8_t> bytes) {
         OnServerMessage(*message); // a measurement, not an event: taken at once
         return;
     }
-    auto* transform = std::get_if<TransformRelay>(&*message);
-    if (transform) {
-        // Only the latest pose of an object matters.
-        auto it = heldTransforms_.find(transform->state.objectId);
-        if (it != heldTransforms_.end()) {
-            if (transform->state.tick >= it->second.state.tick)
-                it->second = *transform;
-            return;
-        }
-    }
-    if (HeldMessageCount() >= kMaxHeldMessages || heldBytes_ + bytes.size() > kMaxHeldBytes) {
+    auto overflow = [&](std::size_t more) {
+        if (HeldMessageCount() < kMaxHeldMessages && heldBytes_ + more <= kMaxHeldBytes)
+            return false;
         log::Error(kChannel, "more than {} messages ({} bytes) held back; leaving the session",
                    HeldMessageCount(), heldBytes_);
         EndSession(ShutdownReason::ProtocolError, true);
+        return true;
+    };
+    if (auto* relay = std::get_if<TransformRelay>(&*message)) {
+        // Only the latest pose of an object matters.
+        constexpr std::size_t kHeldPoseBytes = sizeof(TransformState);
+        for (const TransformState& state : relay->states) {
+            auto it = heldTransforms_.find(state.objectId);
+            if (it != heldTransforms_.end()) {
+                if (TickNotOlder(state.tick, it->second.tick))
+                    it->second = state;
+                continue;
+            }
+            if (overflow(kHeldPoseBytes))
+                return;
+            heldBytes_ += kHeldPoseBytes;
+            heldTransforms_.emplace(state.objectId, state);
+        }
         return;
     }
+    if (overflow(bytes.size()))
+        return;
     heldBytes_ += bytes.size();
-    if (transform)
-        heldTransforms_.emplace(transform->state.objectId, *transform);
-    else
-        held_.push_back({std::move(*message), bytes.size()});
+    held_.push_back({std::move(*message), bytes.size()});
 }
 
 void SessionRunner::DeliverHeld() {
@@ -218,9 +226,8 @@ void SessionRunner::DeliverHeld() {
     auto poses = std::move(heldTransforms_);
     heldTransforms_.clear();
     heldBytes_ = 0;
-    for (auto& [id, relay] : poses) {
-        ServerMessage message = relay;
-        OnServerMessage(message);
+    for (const auto& [id, state] : poses) {
+        ApplyRemotePose(state);
         if (state_ != State::Running)
             return;
     }
@@ -302,14 +309,11 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
             } else if constexpr (std::is_same_v<T, Despawned>) {
                 if (objects_.erase(m.objectId) == 0)
                     return;
-                interpolators_.erase(m.objectId);
+                remotePoses_.erase(m.objectId);
                 Emit([&](SessionListener& l) { l.OnObjectDespawned(*this, m.objectId); });
             } else if constexpr (std::is_same_v<T, TransformRelay>) {
-                auto it = objects_.find(m.state.objectId);
-                if (it == objects_.end() || ObjectIdOwner(m.state.objectId) == localPlayer_)
-                    return;
-                it->second.pose = m.state.pose;
-                interpolators_[m.state.objectId].Push(m.state.tick / kSendRate, Now(), m.state.pose);
+                for (const TransformState& state : m.states)
+                    ApplyRemotePose(state);
             } else if constexpr (std::is_same_v<T, RoundTrip>) {
                 for (const auto& e : m.entries)
                     if (IsPlayerPresent(e.player))
@@ -450,6 +454,9 @@ bool SessionRunner::SpawnAs(NetObjectId id, const std::string& templateName, con
     rec.inputAuthority = inputAuthority;
     rec.payload.assign(payload.begin(), payload.end());
     Send(Channel::Reliable, SpawnRequest{rec});
+    // The spawn announced this pose: others have it, so it is not sent again until it changes.
+    if (auto packed = PackedPose::Pack(rec.pose))
+        sentPoses_[id] = SentPose{*packed, 0};
     objects_.emplace(id, std::move(rec));
     return true;
 }
@@ -459,6 +466,8 @@ bool SessionRunner::Despawn(NetObjectId objectId) {
         return false;
     objects_.erase(objectId);
     dirtyPoses_.erase(objectId);
+    sentPoses_.erase(objectId);
+    refusedPoses_.erase(objectId);
     Send(Channel::Reliable, DespawnRequest{objectId});
     return true;
 }
@@ -472,38 +481,80 @@ bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
 }
 
 void SessionRunner::SetLocalPose(NetObjectId objectId, const Pose& pose) {
-    if (!HasStateAuthority(objectId))
+    if (!HasStateAuthority(objectId) || !objects_.contains(objectId))
         return;
-    auto it = objects_.find(objectId);
-    if (it == objects_.end())
+    auto packed = PackedPose::Pack(pose);
+    if (!packed) {
+        if (refusedPoses_.insert(objectId).second)
+            log::Warning(kChannel, "pose of object {:#x} refused: not a finite position and rotation",
+                         objectId);
         return;
-    if (it->second.pose == pose && !dirtyPoses_.contains(objectId))
-        return; // unchanged since it was last sent
-    dirtyPoses_[objectId] = pose;
+    }
+    auto sent = sentPoses_.find(objectId);
+    if (sent != sentPoses_.end() && sent->second.pose == *packed) {
+        dirtyPoses_.erase(objectId); // back where it was last sent
+        return;
+    }
+    dirtyPoses_[objectId] = *packed;
 }
 
 std::optional<Pose> SessionRunner::InterpolatedPose(NetObjectId objectId) const {
-    auto it = interpolators_.find(objectId);
-    if (it == interpolators_.end())
+    auto it = remotePoses_.find(objectId);
+    if (it == remotePoses_.end())
         return std::nullopt;
-    return it->second.Sample(Now());
+    return it->second.interpolator.Sample(Now());
+}
+
+void SessionRunner::ApplyRemotePose(const TransformState& state) {
+    auto it = objects_.find(state.objectId);
+    if (it == objects_.end() || ObjectIdOwner(state.objectId) == localPlayer_)
+        return;
+    const Pose pose = state.pose.Unpack();
+    it->second.pose = pose;
+    const double now = Now();
+    auto [entry, fresh] = remotePoses_.try_emplace(state.objectId);
+    RemotePose& remote = entry->second;
+    if (!fresh && now - remote.arrival > kTickRestartSeconds) {
+        // Still for so long that the tick may have wrapped past half its range: start over.
+        remote.interpolator.Clear();
+        fresh = true;
+    }
+    // The first tick starts one wrap up, so one a little older still counts back without going below 0.
+    remote.tick = fresh ? (1u << kTickBits) | state.tick : UnwrapTick(remote.tick, state.tick);
+    remote.arrival = now;
+    remote.interpolator.Push(remote.tick / kSendRate, now, pose);
 }
 
 void SessionRunner::SendTransforms() {
-    if (dirtyPoses_.empty())
-        return;
     auto tick = static_cast<std::uint32_t>(Now() * kSendRate) + 1;
     if (tick == lastSentTick_)
-        return;
+        return; // at most one send per tick
     lastSentTick_ = tick;
-    for (const auto& [id, pose] : dirtyPoses_) {
+    TransformUpdate update;
+    auto add = [&](NetObjectId id, const PackedPose& packed) {
+        update.states.push_back({id, static_cast<std::uint16_t>(tick & kTickMask), packed});
+        if (update.states.size() == kMaxPosesPerMessage) {
+            Send(Channel::Unreliable, update);
+            update.states.clear();
+        }
+    };
+    for (const auto& [id, packed] : dirtyPoses_) {
         auto it = objects_.find(id);
         if (it == objects_.end())
             continue;
-        it->second.pose = pose;
-        Send(Channel::Unreliable, TransformState{id, tick, pose});
+        it->second.pose = packed.Unpack();
+        sentPoses_[id] = SentPose{packed, kSettledPoseRepeats};
+        add(id, packed);
+    }
+    for (auto& [id, sent] : sentPoses_) {
+        if (sent.repeats == 0 || dirtyPoses_.contains(id))
+            continue;
+        --sent.repeats;
+        add(id, sent.pose);
     }
     dirtyPoses_.clear();
+    if (!update.states.empty())
+        Send(Channel::Unreliable, update);
 }
 
 void SessionRunner::SceneLoaded() {
@@ -542,7 +593,9 @@ void SessionRunner::EndSession(ShutdownReason reason, bool notifyServer) {
     roundTripMs_.clear();
     objects_.clear();
     dirtyPoses_.clear();
-    interpolators_.clear();
+    sentPoses_.clear();
+    refusedPoses_.clear();
+    remotePoses_.clear();
     sceneLoaded_ = false;
     hold_ = false;
     held_.clear();

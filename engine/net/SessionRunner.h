@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::net {
@@ -118,7 +119,10 @@ public:
     // master client. False while not in a session.
     bool HasStateAuthority(NetObjectId objectId) const;
 
-    // The latest pose of an owned object; sent at 30 Hz while it changes.
+    // The latest pose of an owned object; sent at 30 Hz while it changes (as PackedPose packs it:
+    // a change too small to show there sends nothing), and twice more once it stops, so a lost
+    // datagram does not leave others with a stale pose. A pose with a NaN or an infinity, or a zero
+    // rotation, is refused (logged once per object).
     void SetLocalPose(NetObjectId objectId, const Pose& pose);
     // The smoothed pose of another peer's object, for now.
     std::optional<Pose> InterpolatedPose(NetObjectId objectId) const;
@@ -140,6 +144,8 @@ public:
     static constexpr std::size_t kMaxHeldBytes = 8 * 1024 * 1024;
 
     static constexpr double kSendRate = 30.0;
+    // Sends of a pose that has stopped changing, after the first.
+    static constexpr int kSettledPoseRepeats = 2;
 
 private:
     enum class State { Idle, Connecting, Joining, Running };
@@ -158,6 +164,7 @@ private:
     void EndSession(ShutdownReason reason, bool notifyServer);
     void Send(Channel channel, const protocol::ClientMessage& message);
     void SendTransforms();
+    void ApplyRemotePose(const protocol::TransformState& state);
     double Now() const;
     template <class F> void Emit(F&& f);
 
@@ -186,8 +193,25 @@ private:
 
     std::map<NetObjectId, protocol::SpawnRecord> objects_;
     std::uint32_t nextSerial_ = 1;
-    std::unordered_map<NetObjectId, Pose> dirtyPoses_;
-    std::unordered_map<NetObjectId, SnapshotInterpolator> interpolators_;
+    // Owned objects' poses: the last one sent (or spawned with) and how often it is still to be
+    // repeated, and the ones changed since.
+    struct SentPose {
+        PackedPose pose;
+        int repeats = 0;
+    };
+    std::unordered_map<NetObjectId, SentPose> sentPoses_;
+    std::unordered_map<NetObjectId, PackedPose> dirtyPoses_;
+    std::unordered_set<NetObjectId> refusedPoses_; // reported once
+    // Other peers' objects: the smoothing and the sender's tick count carried on from the wire's bits.
+    struct RemotePose {
+        SnapshotInterpolator interpolator;
+        std::uint32_t tick = 0;
+        double arrival = 0.0; // of the last pose, on this runner's clock
+    };
+    // A pose after this long a pause starts its object's ticks over (well inside the 273 s that
+    // half the wire tick's range spans at 30 Hz).
+    static constexpr double kTickRestartSeconds = 120.0;
+    std::unordered_map<NetObjectId, RemotePose> remotePoses_;
     std::uint32_t lastSentTick_ = 0;
     std::vector<std::uint8_t> sendBuffer_;
 
@@ -195,7 +219,7 @@ private:
     std::deque<HeldMessage> held_;
     std::size_t heldBytes_ = 0;
     // The latest held pose of each object.
-    std::map<NetObjectId, protocol::TransformRelay> heldTransforms_;
+    std::map<NetObjectId, protocol::TransformState> heldTransforms_;
 };
 
 } // namespace engine::net

@@ -15,7 +15,8 @@ using namespace protocol;
 SessionServer::SessionServer(Transport& transport, SessionServerConfig config,
                              std::unique_ptr<SessionDirectory> directory)
     : transport_(transport), config_(config), directory_(std::move(directory)),
-      nextRoundTrip_(std::chrono::steady_clock::now() + config.roundTripInterval) {
+      nextRoundTrip_(std::chrono::steady_clock::now() + config.roundTripInterval),
+      nextPoses_(std::chrono::steady_clock::now() + config.poseInterval) {
     if (!directory_)
         directory_ = std::make_unique<InMemorySessionDirectory>(config_.maxSessions);
 }
@@ -28,6 +29,10 @@ std::size_t SessionServer::Service() {
         ++handled;
     }
     auto now = std::chrono::steady_clock::now();
+    if (now >= nextPoses_) {
+        nextPoses_ = now + config_.poseInterval;
+        SendPendingPoses();
+    }
     if (now >= nextRoundTrip_) {
         nextRoundTrip_ = now + config_.roundTripInterval;
         SendRoundTrips();
@@ -198,15 +203,23 @@ void SessionServer::OnSessionMessage(PeerId peer, Connection& conn, ClientMessag
                     return;
                 }
                 session.objects.erase(it);
+                std::erase_if(session.pendingPoses,
+                              [&](const TransformState& s) { return s.objectId == m.objectId; });
                 SendToOthers(session, peer, Channel::Reliable, Despawned{m.objectId});
-            } else if constexpr (std::is_same_v<T, TransformState>) {
-                SpawnRecord* rec = session.FindObject(m.objectId);
-                if (!rec || ObjectIdOwner(m.objectId) != sender) {
-                    log::Debug(kChannel, "player {}: transform of object {:#x} dropped", sender, m.objectId);
-                    return;
+            } else if constexpr (std::is_same_v<T, TransformUpdate>) {
+                for (const TransformState& state : m.states) {
+                    SpawnRecord* rec = session.FindObject(state.objectId);
+                    if (!rec || ObjectIdOwner(state.objectId) != sender) {
+                        log::Debug(kChannel, "player {}: transform of object {:#x} dropped", sender,
+                                   state.objectId);
+                        continue;
+                    }
+                    rec->pose = state.pose.Unpack();
+                    session.pendingPoses.push_back(state);
                 }
-                rec->pose = m.pose;
-                SendToOthers(session, peer, Channel::Unreliable, TransformRelay{m});
+                // Bounded: poses piling up faster than the interval relays them are relayed at once.
+                if (session.pendingPoses.size() >= 2 * limits::kMaxObjectsPerSession)
+                    SendPoses(session);
             } else if constexpr (std::is_same_v<T, SceneLoadDone>) {
                 for (auto& p : session.players)
                     if (p.number == sender)
@@ -271,6 +284,8 @@ void SessionServer::RemoveFromSession(Connection& conn) {
         gone.push_back(r.objectId);
         return true;
     });
+    std::erase_if(session.pendingPoses,
+                  [&](const TransformState& s) { return ObjectIdOwner(s.objectId) == leaving; });
     for (NetObjectId id : gone)
         SendToOthers(session, peer, Channel::Reliable, Despawned{id});
     SendToOthers(session, peer, Channel::Reliable, PlayerLeft{leaving});
@@ -325,6 +340,33 @@ void SessionServer::CloseIdleConnections(std::chrono::steady_clock::time_point n
             idle.push_back(peer);
     for (PeerId peer : idle)
         Kick(peer, "no session joined in time");
+}
+
+void SessionServer::SendPendingPoses() {
+    // Sessions are reached through their players' connections; each once.
+    std::unordered_set<Session*> done;
+    for (auto& [peer, conn] : connections_)
+        if (conn.session && !conn.session->pendingPoses.empty() && done.insert(conn.session).second)
+            SendPoses(*conn.session);
+}
+
+void SessionServer::SendPoses(Session& session) {
+    TransformRelay& relay = poseScratch_;
+    for (const SessionPlayer& player : session.players) {
+        relay.states.clear();
+        for (const TransformState& state : session.pendingPoses) {
+            if (ObjectIdOwner(state.objectId) == player.number)
+                continue; // its own
+            relay.states.push_back(state);
+            if (relay.states.size() == kMaxPosesPerMessage) {
+                SendTo(player.peer, Channel::Unreliable, relay);
+                relay.states.clear();
+            }
+        }
+        if (!relay.states.empty())
+            SendTo(player.peer, Channel::Unreliable, relay);
+    }
+    session.pendingPoses.clear();
 }
 
 void SessionServer::SendRoundTrips() {

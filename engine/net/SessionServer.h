@@ -15,6 +15,8 @@
 // - Spawn records are kept per session and replayed, in spawn order and with their latest pose,
 //   to a joiner right after Joined. Only an object's owner may despawn it or send its transform;
 //   a leaving player's objects are despawned for everyone.
+// - Poses are gathered and relayed together every poseInterval: each player gets the others'
+//   poses received since, in messages of up to protocol::kMaxPosesPerMessage.
 // - A message that breaks these rules inside a session is dropped with a log line.
 
 #include "engine/net/Protocol.h"
@@ -34,6 +36,9 @@ struct SessionServerConfig {
     std::chrono::milliseconds roundTripInterval{500};
     // A connection that has not joined a session by then is closed.
     std::chrono::milliseconds joinTimeout{10000};
+    // How often the gathered poses go out (about the senders' 30 Hz, so one message a player
+    // carries one pose of each moving object). Zero relays them at every Service().
+    std::chrono::milliseconds poseInterval{33};
 };
 
 class SessionServer {
@@ -73,6 +78,8 @@ private:
     void SendToOthers(const Session& session, PeerId except, Channel channel,
                       const protocol::ServerMessage& m);
     void SendRoundTrips();
+    void SendPendingPoses();
+    void SendPoses(Session& session);
     void CloseIdleConnections(std::chrono::steady_clock::time_point now);
 
     Transport& transport_;
@@ -82,6 +89,8 @@ private:
     std::vector<PeerId> scratch_;
     std::vector<std::uint8_t> relayBuffer_;
     std::chrono::steady_clock::time_point nextRoundTrip_;
+    std::chrono::steady_clock::time_point nextPoses_;
+    protocol::TransformRelay poseScratch_;
     std::uint64_t relayedCalls_ = 0;
 };
 

@@ -159,7 +159,7 @@ TEST(Protocol, EveryMessageSurvivesItsEncoding) {
         RpcRequest{RpcTargetKind::Player, 3, 77, 12, false, {9, 8, 7}},
         SpawnRequest{rec},
         DespawnRequest{rec.objectId},
-        TransformState{rec.objectId, 99, pose},
+        TransformUpdate{{{rec.objectId, 99, *PackedPose::Pack(pose)}}},
         SceneLoadDone{},
         Ping{1234},
     };
@@ -177,7 +177,10 @@ TEST(Protocol, EveryMessageSurvivesItsEncoding) {
         RpcRelay{2, RpcTargetKind::All, 77, 12, {4, 5}},
         Spawned{rec},
         Despawned{rec.objectId},
-        TransformRelay{TransformState{rec.objectId, 100, pose}},
+        TransformRelay{
+            {{rec.objectId, 100, *PackedPose::Pack(pose)},
+             {MakeObjectId(3, kMaxObjectSerial), kTickMask,
+              *PackedPose::Pack({{-4.5f, 0.25f, 300.0f}, glm::quat(glm::vec3(0.3f, -2.0f, 0.1f))})}}},
         RoundTrip{{{1, 20}, {2, 35}}},
     };
     for (const auto& m : server) {

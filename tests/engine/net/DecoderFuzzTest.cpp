@@ -25,7 +25,10 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
         EncodeClient(JoinOrCreate{"Harbor DeathMatch", props, 8}),
         EncodeClient(RpcRequest{RpcTargetKind::All, 0, 5, 3, true, args.Bytes()}),
         EncodeClient(SpawnRequest{rec}),
-        EncodeClient(TransformState{rec.objectId, 7, pose}),
+        EncodeClient(TransformUpdate{{{rec.objectId, 7, *PackedPose::Pack(pose)}}}),
+        EncodeServer(TransformRelay{
+            {{rec.objectId, 8, *PackedPose::Pack(pose)},
+             {MakeObjectId(2, 300), 9, *PackedPose::Pack({{}, glm::quat(0.5f, 0.5f, 0.5f, 0.5f)})}}}),
         EncodeServer(Joined{1, 1, 8, props, {1, 2, 3}}),
         EncodeServer(Spawned{rec}),
         EncodeServer(RoundTrip{{{1, 5}}}),

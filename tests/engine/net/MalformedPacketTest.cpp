@@ -72,6 +72,18 @@ std::vector<BadCase> Corpus() {
                                    w.U32(0x7FFFFFFF);
                                }),
                       ""});
+    corpus.push_back({"poses with an object serial longer than needed", Prelude::Joined,
+                      WithType(MessageType::Transform,
+                               [](ByteWriter& w) {
+                                   w.U8(1);    // one pose
+                                   w.U8(3);    // owner
+                                   w.U8(0x81); // serial 1 ...
+                                   w.U8(0x00); // ... in two bytes
+                                   w.U16(1);   // tick, no pitch, no roll
+                                   for (int i = 0; i < 4; ++i)
+                                       w.U16(0);
+                               }),
+                      ""});
     corpus.push_back({"spawn with an oversized template name", Prelude::Joined,
                       WithType(MessageType::Spawn,
                                [](ByteWriter& w) {
@@ -212,7 +224,8 @@ TEST_F(HostileClientTest, RuleBreakingMessagesInASessionAreDroppedAndLogged) {
 
     Raw raw = Connect(Prelude::Joined);
     Send(raw, EncodeClient(DespawnRequest{owned})); // not its object
-    Send(raw, EncodeClient(TransformState{owned, 1, Pose{{9, 9, 9}, glm::quat(1, 0, 0, 0)}})); // likewise
+    Send(raw, EncodeClient(TransformUpdate{
+                  {{owned, 1, *PackedPose::Pack({{9, 9, 9}, glm::quat(1, 0, 0, 0)})}}})); // likewise
     Send(raw, EncodeClient(
                   SpawnRequest{SpawnRecord{MakeObjectId(1, 77), "Prefabs/Fake", pose, 1, {}}})); // foreign id
     Send(raw, EncodeClient(RpcRequest{RpcTargetKind::Player, 9, 1, 1, true, {}})); // nobody there
