@@ -24,7 +24,7 @@
 #include "game/Scripts/Manager/GooglePlayGameManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
 #include "game/data/GameDataBase.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
 #include "game/scenes/GameScenes.h"
@@ -156,7 +156,7 @@ int RunGame(const GameOptions& options) {
 
     HeadlessPlayer* player = nullptr;
     if (scripted) {
-        game::MatchTextHud::SetReport(PrintTimed);
+        game::PlayerUI::SetReport(PrintTimed);
         auto object = engine::CreateGameObject("HeadlessPlayer");
         engine::DontDestroyOnLoad(*object);
         player = &object->AddComponent<HeadlessPlayer>();
@@ -200,7 +200,7 @@ int RunGame(const GameOptions& options) {
     }
 
     // The scenes go first, while the session, physics and renderer their objects use are still there.
-    game::MatchTextHud::SetReport({});
+    game::PlayerUI::SetReport({});
     engine.Scenes().UnloadAll();
     engine.FlushDestroyed();
     if (server)

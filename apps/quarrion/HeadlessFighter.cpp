@@ -5,6 +5,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/LocalPlayerInput.h"
+#include "game/characters/LookInput.h"
 #include "game/characters/PlayerCharacterEntity.h"
 #include "game/session/MatchHud.h"
 #include "game/session/RoomPlayersManager.h"
@@ -95,14 +96,17 @@ void HeadlessFighter::Step(engine::ScriptedInputSource& script) {
     const float yawError = Wrapped(yaw - view.y);
     const float pitchError = pitch - view.x;
 
-    // The mouse: LocalPlayerInput turns pixels into degrees by its sensitivity.
+    // The mouse: the player's own look settings turn pixels into degrees (sensitivity and invert),
+    // so a pixel right and a pixel down are measured through them.
     const auto* input = me->GetGameObject().GetComponent<game::LocalPlayerInput>();
-    const float sensitivity =
-        input != nullptr && input->mouseSensitivity > 0.0f ? input->mouseSensitivity : 0.15f;
+    const float degreesPerPixel = input != nullptr ? input->MouseDegreesPerPixel() : 0.15f;
+    const float yawPerPixel = game::LookInput::FromMouse({1.0f, 0.0f}, degreesPerPixel).y;
+    const float pitchPerPixel = game::LookInput::FromMouse({0.0f, 1.0f}, degreesPerPixel).x;
     const float turnYaw = std::clamp(yawError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
     const float turnPitch = std::clamp(pitchError, -kMaxTurnPerFrame, kMaxTurnPerFrame);
-    if (std::abs(turnYaw) > 0.05f || std::abs(turnPitch) > 0.05f)
-        script.MoveMouse(NextFrame(), {turnYaw / sensitivity, -turnPitch / sensitivity});
+    if ((std::abs(turnYaw) > 0.05f || std::abs(turnPitch) > 0.05f) && std::abs(yawPerPixel) > 1e-6f &&
+        std::abs(pitchPerPixel) > 1e-6f)
+        script.MoveMouse(NextFrame(), {turnYaw / yawPerPixel, turnPitch / pitchPerPixel});
 
     // In view: nothing solid between the eyes and the chest.
     const float distance = glm::length(toward);

@@ -14,7 +14,6 @@
 #include "game/Scripts/Manager/CurrencyManager.h"
 #include "game/Scripts/Manager/PlayerManager.h"
 #include "game/data/ExpCalc.h"
-#include "game/hud/MatchTextHud.h"
 #include "game/session/FusionManager.h"
 #include "game/session/LobbySceneManager.h"
 #include "game/session/RoomPlayersManager.h"
@@ -47,9 +46,15 @@ bool Active(const engine::GameObject* object) {
     return object != nullptr && object->ActiveInHierarchy();
 }
 
+// The object of that name on screen (several menus have a "QuitButton"; one at a time shows).
 engine::GameObject* FindActive(std::string_view name) {
     engine::GameObject* object = engine::FindGameObject(name);
-    return Active(object) ? object : nullptr;
+    if (Active(object))
+        return object;
+    for (engine::RectTransform* rect : engine::FindObjectsOfType<engine::RectTransform>(false))
+        if (rect->GetGameObject().GetName() == name && Active(&rect->GetGameObject()))
+            return &rect->GetGameObject();
+    return nullptr;
 }
 
 } // namespace
@@ -241,6 +246,12 @@ void HeadlessPlayer::Update() {
             break;
         }
         if (m_step == 1) {
+            // Escape opens the pause menu; its leave button asks for the confirmation.
+            if (FindActive("ExitMatchButton") == nullptr) {
+                if (now >= m_nextAction && ClickNamed("QuitButton"))
+                    m_nextAction = now + kSettleSeconds;
+                break;
+            }
             if (ClickNamed("ExitMatchButton")) {
                 if (report)
                     report("Leaving the room.");

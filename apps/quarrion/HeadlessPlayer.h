@@ -4,8 +4,9 @@
 // reports it, chooses the map and the mode in the map menu, presses battle, plays the room for its
 // time (walking, jumping, turning, fighting the nearest enemy, respawning after a death, playing on
 // after the end of a match),
-// opens the exit dialog with Escape and leaves, reports the lobby again, and ends the run. A join
-// that fails, a lost room or a phase that never comes ends the run with a failure.
+// opens the pause menu with Escape and leaves through its leave button and the confirmation, reports the
+// lobby again, and ends the run. A join that fails, a lost room or a phase that never comes ends the run with
+// a failure.
 //
 // It lives on a kept object for the whole run.
 

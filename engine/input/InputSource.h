@@ -25,6 +25,8 @@ public:
     virtual void SetCursorLocked(bool /*locked*/) {}
     // Shakes the gamepads (strengths 0 to 1) for a while; false when there is nothing to shake.
     virtual bool Rumble(float /*low*/, float /*high*/, std::uint32_t /*milliseconds*/) { return false; }
+    // The device has a touch screen (the touch controls are shown until another input is used).
+    virtual bool HasTouchScreen() const { return false; }
 };
 
 } // namespace engine

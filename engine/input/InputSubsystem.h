@@ -43,7 +43,12 @@ public:
     // Replaces the source (say, a script taking over from the keyboard); null means no input.
     void SetSource(std::unique_ptr<InputSource> source);
 
-    void SetTextInputEnabled(bool enabled) { source_->SetTextInputEnabled(enabled); }
+    void SetTextInputEnabled(bool enabled) {
+        textInput_ = enabled;
+        source_->SetTextInputEnabled(enabled);
+    }
+    // Text is being typed into a field (its keys are text, not play).
+    bool TextInputEnabled() const { return textInput_; }
     void SetCursorLocked(bool locked) { source_->SetCursorLocked(locked); }
     bool Rumble(float low, float high, std::uint32_t milliseconds) {
         return source_->Rumble(low, high, milliseconds);
@@ -57,6 +62,7 @@ private:
     Engine* engine_ = nullptr;
     InputSubsystem* previous_ = nullptr;
     bool quitsEngine_ = true;
+    bool textInput_ = false;
 };
 
 } // namespace engine

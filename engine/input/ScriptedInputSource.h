@@ -64,6 +64,9 @@ public:
     // Remembers the request, so tests can tell that a text field asked for typed text.
     void SetTextInputEnabled(bool enabled) override { textInputEnabled_ = enabled; }
     bool TextInputEnabled() const { return textInputEnabled_; }
+    // Whether the scripted device reports a touch screen (none unless set).
+    void SetTouchScreen(bool present) { touchScreen_ = present; }
+    bool HasTouchScreen() const override { return touchScreen_; }
 
     // No action left to play.
     bool Finished() const { return actions_.empty(); }
@@ -98,6 +101,7 @@ private:
     glm::vec2 mouse_{0.0f};
     std::unordered_map<int, glm::vec2> fingers_;
     bool textInputEnabled_ = false;
+    bool touchScreen_ = false;
 };
 
 } // namespace engine

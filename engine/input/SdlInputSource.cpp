@@ -253,6 +253,10 @@ bool SdlInputSource::Rumble(float low, float high, std::uint32_t milliseconds) {
     return any;
 }
 
+bool SdlInputSource::HasTouchScreen() const {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumTouchDevices() > 0;
+}
+
 void SdlInputSource::Poll(const InputFrame& /*frame*/, std::vector<InputEvent>& out) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         if (!warnedUninitialised_)

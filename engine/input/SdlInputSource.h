@@ -32,6 +32,8 @@ public:
     void SetTextInputEnabled(bool enabled) override;
     void SetCursorLocked(bool locked) override;
     bool Rumble(float low, float high, std::uint32_t milliseconds) override;
+    // SDL knows a touch device (it learns them once its video part is up).
+    bool HasTouchScreen() const override;
 
     // The window's size: used to place touches whose event names no live window, and reported to
     // the state at the next poll. It is learnt by itself from the window being shown, from resize

@@ -230,17 +230,60 @@ std::optional<RpcRequestView> DecodeRpcRequest(std::span<const std::uint8_t> byt
     return Finish(r, v);
 }
 
+namespace {
+
+// An unsigned number 7 bits a byte, low bits first, the high bit set while more follow (five bytes
+// at most for 32 bits); only the shortest form is accepted.
+void PutVarU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+std::uint32_t ReadVarU32(ByteReader& r) {
+    std::uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = r.U8();
+        if (!r.Ok())
+            return 0;
+        if ((b == 0 && shift > 0) || (shift == 28 && b > 0x0F)) { // a longer form, or past 32 bits
+            r.Fail();
+            return 0;
+        }
+        v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+        if ((b & 0x80) == 0)
+            return v;
+    }
+}
+
+// An object id as poses carry it: the owner byte, then the serial 7 bits a byte.
+void PutObjectId(std::vector<std::uint8_t>& out, NetObjectId id) {
+    out.push_back(static_cast<std::uint8_t>(ObjectIdOwner(id)));
+    PutVarU32(out, ObjectIdSerial(id));
+}
+
+} // namespace
+
 std::optional<RpcRelayView> DecodeRpcRelay(std::span<const std::uint8_t> bytes) {
     ByteReader r(bytes);
     if (r.U8() != static_cast<std::uint8_t>(MessageType::RpcRelay))
         return std::nullopt;
     RpcRelayView v;
-    v.sender = r.I32();
     v.target = ReadTarget(r);
-    v.objectId = r.U32();
-    v.rpcId = r.U16();
-    v.payload = r.BytesView(limits::kMaxPayload);
-    return Finish(r, v);
+    v.sender = static_cast<PlayerId>(ReadVarU32(r));
+    v.objectId = ReadPoseObjectId(r);
+    const std::uint32_t rpcId = ReadVarU32(r);
+    if (rpcId > 0xFFFFu)
+        r.Fail();
+    v.rpcId = static_cast<std::uint16_t>(rpcId);
+    // The arguments are the rest of the message.
+    const std::size_t rest = r.Remaining();
+    if (!r.Ok() || rest > limits::kMaxPayload)
+        return std::nullopt;
+    v.payload = bytes.subspan(bytes.size() - rest);
+    return v;
 }
 
 void EncodeRpcRequest(const RpcRequestView& call, std::vector<std::uint8_t>& out) {
@@ -258,11 +301,10 @@ void EncodeRpcRequest(const RpcRequestView& call, std::vector<std::uint8_t>& out
 void EncodeRpcRelay(const RpcRelayView& call, std::vector<std::uint8_t>& out) {
     out.clear();
     out.push_back(static_cast<std::uint8_t>(MessageType::RpcRelay));
-    PutU32(out, static_cast<std::uint32_t>(call.sender));
     out.push_back(static_cast<std::uint8_t>(call.target));
-    PutU32(out, call.objectId);
-    PutU16(out, call.rpcId);
-    PutU32(out, static_cast<std::uint32_t>(call.payload.size()));
+    PutVarU32(out, static_cast<std::uint32_t>(call.sender));
+    PutObjectId(out, call.objectId);
+    PutVarU32(out, call.rpcId);
     out.insert(out.end(), call.payload.begin(), call.payload.end());
 }
 

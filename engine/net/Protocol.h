@@ -19,7 +19,7 @@
 namespace engine::net::protocol {
 
 inline constexpr std::uint32_t kMagic = 0x4E524851; // "QHRN"
-inline constexpr std::uint16_t kVersion = 2;
+inline constexpr std::uint16_t kVersion = 3;
 // Poses in one Transform or TransformRelay message; 64 of the largest fit one datagram unsplit.
 inline constexpr std::size_t kMaxPosesPerMessage = 64;
 

@@ -25,11 +25,18 @@ std::uint32_t CharacterController::Move(glm::vec3 motion) {
         if (world.GetLayerCollision(layer, i))
             solid.mask |= Layers::Bit(i);
     solid.triggers = QueryTriggerInteraction::Ignore;
-    solid.skip = [sys, self, &t](std::uint32_t id) {
-        if (id == self)
+    // What the filter needs, held here: a lambda of one reference fits in std::function without
+    // an allocation.
+    struct Own {
+        PhysicsSystem* sys;
+        PhysicsWorld::Id self;
+        const Transform* root;
+    } own{sys, self, &t};
+    solid.skip = [&own](std::uint32_t id) {
+        if (id == own.self)
             return true;
-        Collider* c = sys->ColliderOf(id);
-        return c && c->GetTransform().IsChildOf(t); // its own body parts and props
+        Collider* c = own.sys->ColliderOf(id);
+        return c && c->GetTransform().IsChildOf(*own.root); // its own body parts and props
     };
 
     CharacterMotor::Settings s = settings_;

@@ -9,14 +9,20 @@ namespace engine {
 
 namespace {
 
+using SweepStart = PhysicsWorld::SweepStart;
+
 constexpr float kEpsilon = 1e-5f;
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
+constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 bool Finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// The capsule's queries. Every move starts by pushing the capsule out of what it overlaps, so the
+// sweeps after that start clear of the world (SweepStart::Clear): what they touch at their start
+// stops them only when they move into it.
 struct Capsule {
     const PhysicsWorld& world;
     const CharacterMotor::Settings& s;
@@ -27,10 +33,27 @@ struct Capsule {
 
     std::optional<PhysicsWorld::Hit> Sweep(glm::vec3 c, glm::vec3 dir, float distance) const {
         glm::vec3 axis(0.0f, segmentHalf, 0.0f);
-        return world.CapsuleCast(c - axis, c + axis, s.radius, dir, distance, filter);
+        return world.CapsuleCast(c - axis, c + axis, s.radius, dir, distance, filter, SweepStart::Clear);
+    }
+
+    // Straight up or down, the capsule meets first what its top or bottom sphere meets: the rest of
+    // it moves along itself.
+    std::optional<PhysicsWorld::Hit> SweepVertical(glm::vec3 c, float sign, float distance) const {
+        glm::vec3 end = c + glm::vec3(0.0f, sign * segmentHalf, 0.0f);
+        return world.SphereCast(end, s.radius, kUp * sign, distance, filter, SweepStart::Clear);
     }
 
     bool Walkable(glm::vec3 normal) const { return normal.y >= cosLimit - 1e-4f; }
+
+    // How far it can rise by up to `height` (keeping its skin below a ceiling). A capsule that came
+    // closer to the ground than its skin (sliding over a ledge's rim) rises back to it, as a step
+    // up and down again would leave it.
+    float Lift(glm::vec3 c, float height) const {
+        auto hit = SweepVertical(c, 1.0f, height + s.skinWidth);
+        return hit ? std::clamp(hit->distance - s.skinWidth, 0.0f, height) : height;
+    }
+
+    float Foot(glm::vec3 c) const { return c.y - s.height * 0.5f; }
 
     // A steep contact on the rim of a ledge whose top is walkable: the capsule rests on the edge.
     bool OnLedgeRim(glm::vec3 c, const PhysicsWorld::Hit& hit) const {
@@ -49,20 +72,17 @@ struct Capsule {
     glm::vec3 Depenetrate(glm::vec3 c) const {
         glm::vec3 axis(0.0f, segmentHalf, 0.0f);
         for (int i = 0; i < kDepenetrationIterations; ++i) {
-            auto pens = world.CapsulePenetrations(c - axis, c + axis, s.radius, filter);
-            const PhysicsWorld::Penetration* deepest = nullptr;
-            for (const auto& p : pens)
-                if (p.depth > 1e-3f && (!deepest || p.depth > deepest->depth))
-                    deepest = &p;
-            if (!deepest || !Finite(deepest->normal))
+            auto deepest = world.DeepestCapsulePenetration(c - axis, c + axis, s.radius, filter);
+            if (!deepest || deepest->depth <= 1e-3f || !Finite(deepest->normal))
                 break;
             c += deepest->normal * (deepest->depth + 1e-3f);
         }
         return c;
     }
 
-    // Sideways collide-and-slide. Steep surfaces are treated as vertical walls.
-    glm::vec3 Slide(glm::vec3 c, glm::vec3 motion, std::uint32_t& flags) const {
+    // Sideways collide-and-slide. Steep surfaces are treated as vertical walls. `blockedLow` is
+    // set when something stopped it below the height a step could clear.
+    glm::vec3 Slide(glm::vec3 c, glm::vec3 motion, std::uint32_t& flags, bool* blockedLow = nullptr) const {
         glm::vec3 remaining = motion;
         for (int i = 0; i < kSlideIterations; ++i) {
             float len = glm::length(remaining);
@@ -74,6 +94,8 @@ struct Capsule {
                 c += remaining;
                 break;
             }
+            if (blockedLow && hit->point.y <= Foot(c) + s.stepOffset + s.skinWidth)
+                *blockedLow = true;
             float travel = std::clamp(hit->distance - s.skinWidth, 0.0f, len);
             c += dir * travel;
             glm::vec3 n = hit->normal;
@@ -99,7 +121,10 @@ struct Attempt {
     glm::vec3 groundNormal{0.0f, 1.0f, 0.0f};
 };
 
-Attempt Try(const Capsule& cap, glm::vec3 c, glm::vec3 motion, float step, bool snap) {
+// Up by the step and any upward motion, sideways, then down by the step and any downward motion,
+// probing `snap` further to stay on the ground.
+Attempt Try(const Capsule& cap, glm::vec3 c, glm::vec3 motion, float step, float snap,
+            bool* blockedLow = nullptr) {
     const auto& s = cap.s;
     Attempt a;
     glm::vec3 horizontal(motion.x, 0.0f, motion.z);
@@ -110,7 +135,7 @@ Attempt Try(const Capsule& cap, glm::vec3 c, glm::vec3 motion, float step, bool 
     float up = step + rise;
     float climbed = 0.0f;
     if (up > kEpsilon) {
-        auto hit = cap.Sweep(c, glm::vec3(0.0f, 1.0f, 0.0f), up + s.skinWidth);
+        auto hit = cap.SweepVertical(c, 1.0f, up + s.skinWidth);
         climbed = hit ? std::clamp(hit->distance - s.skinWidth, 0.0f, up) : up;
         if (hit && climbed < up - kEpsilon && climbed < rise + kEpsilon)
             a.flags |= CharacterMotor::kAbove;
@@ -118,13 +143,13 @@ Attempt Try(const Capsule& cap, glm::vec3 c, glm::vec3 motion, float step, bool 
     }
 
     // Sideways.
-    c = cap.Slide(c, horizontal, a.flags);
+    c = cap.Slide(c, horizontal, a.flags, blockedLow);
 
-    // Down: undo the step, then any downward motion; probe a step further to stay on stairs.
+    // Down: undo the step, then any downward motion; the probe reaches further to stay on stairs.
     float down = std::max(0.0f, climbed - rise) + fall;
-    float probe = down + (snap ? s.stepOffset : 0.0f);
+    float probe = down + snap;
     if (probe > kEpsilon) {
-        auto hit = cap.Sweep(c, glm::vec3(0.0f, -1.0f, 0.0f), probe + s.skinWidth);
+        auto hit = cap.SweepVertical(c, -1.0f, probe + s.skinWidth);
         if (!hit) {
             c.y -= down;
         } else {
@@ -132,9 +157,11 @@ Attempt Try(const Capsule& cap, glm::vec3 c, glm::vec3 motion, float step, bool 
             bool walkable = cap.Walkable(hit->normal) || cap.OnLedgeRim(c, *hit);
             if (walkable) {
                 c.y -= travel;
+                if (hit->distance < s.skinWidth - 1e-4f)
+                    c.y += cap.Lift(c, s.skinWidth - hit->distance);
                 a.flags |= CharacterMotor::kBelow;
                 a.grounded = true;
-                a.groundNormal = cap.Walkable(hit->normal) ? hit->normal : glm::vec3(0.0f, 1.0f, 0.0f);
+                a.groundNormal = cap.Walkable(hit->normal) ? hit->normal : kUp;
             } else if (travel <= down + kEpsilon) {
                 // Steep ground: land on it and slide down along it with what is left of the fall.
                 c.y -= travel;
@@ -182,11 +209,18 @@ CharacterMotor::Result CharacterMotor::Move(const PhysicsWorld& world, const Set
     cap.highestFoothold = start.y - s.height * 0.5f + s.stepOffset + 1e-3f;
     bool moving = motion.x * motion.x + motion.z * motion.z > kEpsilon * kEpsilon;
     bool canStep = wasGrounded && motion.y <= 0.0f && moving && s.stepOffset > 0.0f;
-    bool snap = wasGrounded && motion.y <= 0.0f;
+    float snap = wasGrounded && motion.y <= 0.0f ? s.stepOffset : 0.0f;
 
-    Attempt a = Try(cap, start, motion, canStep ? s.stepOffset : 0.0f, snap);
-    if (canStep && !a.grounded && a.c.y > start.y + kEpsilon)
-        a = Try(cap, start, motion, 0.0f, snap); // the step led nowhere walkable: take it back
+    // The level way first. Only when something low stopped it (a ledge, stairs, a ramp's foot) is
+    // the step tried: up by the step offset, across, and down again; it is kept unless it led
+    // nowhere walkable.
+    bool blockedLow = false;
+    Attempt a = Try(cap, start, motion, 0.0f, snap, canStep ? &blockedLow : nullptr);
+    if (blockedLow) {
+        Attempt stepped = Try(cap, start, motion, s.stepOffset, snap);
+        if (stepped.grounded || stepped.c.y <= start.y + kEpsilon)
+            a = stepped;
+    }
 
     result.position = a.c - s.center;
     result.flags = a.flags;

@@ -84,6 +84,12 @@ void Collider::ShapeChanged() {
 
 void Collider::PoseFor(glm::vec3& position, glm::quat& rotation, const Rigidbody* body) const {
     const Transform& t = GetTransform();
+    if (body && &body->GetTransform() == &t) {
+        // On the body's own object (a rag-doll part, a projectile): it sits at the body's origin.
+        position = glm::vec3(0.0f);
+        rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
     position = t.Position();
     rotation = IsCharacter() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.Rotation();
     if (body) {

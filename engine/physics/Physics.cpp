@@ -127,6 +127,12 @@ std::vector<Collider*> Physics::OverlapCapsule(glm::vec3 point0, glm::vec3 point
     return ToColliders(*sys, sys->World().OverlapCapsule(point0, point1, radius, MakeFilter(mask, triggers)));
 }
 
+bool Physics::CheckCapsule(glm::vec3 point0, glm::vec3 point1, float radius, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    PhysicsSystem* sys = PhysicsSystem::Current();
+    return sys && sys->World().CheckCapsule(point0, point1, radius, MakeFilter(mask, triggers));
+}
+
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (PhysicsSystem* sys = PhysicsSystem::Current())
         sys->World().SetLayerCollision(layer1, layer2, !ignore);

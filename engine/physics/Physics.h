@@ -49,6 +49,10 @@ public:
     static std::vector<Collider*>
     OverlapCapsule(glm::vec3 point0, glm::vec3 point1, float radius, LayerMask mask = Layers::kAll,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether any collider on the mask's layers touches the capsule: the candidates are sorted out
+    // by layer before any shape test, the search stops at the first, and nothing is allocated.
+    static bool CheckCapsule(glm::vec3 point0, glm::vec3 point1, float radius, LayerMask mask = Layers::kAll,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Layer collision matrix of the current world.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace engine {
@@ -90,7 +91,8 @@ Rigidbody* PhysicsSystem::BodyOf(PhysicsWorld::Id id) const {
 
 void PhysicsSystem::OnFixedStep(float dt) {
     // Scripts and animation moved things: push their transforms into the world.
-    std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*>& bodies = stepBodies_;
+    bodies.clear();
     for (auto& [id, h] : bodies_)
         if (Rigidbody* rb = h.Get()) {
             rb->SyncFromTransform(world_);
@@ -103,14 +105,15 @@ void PhysicsSystem::OnFixedStep(float dt) {
     world_.Step(dt);
 
     // Parents first: writing a parent's pose moves its children, which are written after.
-    std::vector<std::pair<int, Rigidbody*>> ordered;
+    ordered_.clear();
     for (Rigidbody* rb : bodies)
         if (!rb->IsKinematic())
-            ordered.emplace_back(Depth(rb->GetTransform()), rb);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, rb] : ordered)
-        rb->WriteToTransform(world_);
+            ordered_.push_back({Depth(rb->GetTransform()), static_cast<std::uint32_t>(ordered_.size()), rb});
+    std::sort(ordered_.begin(), ordered_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (const Ordered& o : ordered_)
+        o.body->WriteToTransform(world_);
     for (Rigidbody* rb : bodies)
         rb->RememberTransform();
     for (auto& [id, h] : colliders_)
@@ -122,7 +125,15 @@ void PhysicsSystem::OnFixedStep(float dt) {
 
 void PhysicsSystem::DeliverEvents() {
     using Kind = PhysicsWorld::ContactEvent::Kind;
-    const std::vector<PhysicsWorld::ContactEvent> events = world_.Events(); // callbacks may change the world
+    // Callbacks may change the world: the events are delivered from a copy, kept from step to step
+    // (a delivery from inside a callback makes its own).
+    std::vector<PhysicsWorld::ContactEvent> nested;
+    std::vector<PhysicsWorld::ContactEvent>& events = inDelivery_ ? nested : delivering_;
+    events.assign(world_.Events().begin(), world_.Events().end());
+    if (events.empty())
+        return;
+    const bool outermost = !inDelivery_;
+    inDelivery_ = true;
     for (const auto& e : events) {
         auto send = [&](PhysicsWorld::Id selfId, PhysicsWorld::Id otherId, glm::vec3 normal, glm::vec3 rel) {
             Collider* self = ColliderOf(selfId);
@@ -135,11 +146,13 @@ void PhysicsSystem::DeliverEvents() {
             contact.point = e.point;
             contact.normal = normal;
             contact.relativeVelocity = rel;
-            std::vector<GameObject*> targets{&self->GetGameObject()};
+            std::array<GameObject*, 2> targets{&self->GetGameObject(), nullptr};
             if (Rigidbody* rb = self->AttachedRigidbody().Get())
                 if (&rb->GetGameObject() != targets[0])
-                    targets.push_back(&rb->GetGameObject());
+                    targets[1] = &rb->GetGameObject();
             for (GameObject* target : targets) {
+                if (target == nullptr)
+                    break;
                 if (!Alive(self) || !Alive(other) || target->IsDestroying())
                     return;
                 switch (e.kind) {
@@ -161,6 +174,8 @@ void PhysicsSystem::DeliverEvents() {
         send(e.a, e.b, e.normal, e.relativeVelocity);
         send(e.b, e.a, -e.normal, -e.relativeVelocity);
     }
+    if (outermost)
+        inDelivery_ = false;
 }
 
 } // namespace engine

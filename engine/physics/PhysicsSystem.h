@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -58,6 +59,16 @@ private:
     std::uint64_t serial_;
     std::unordered_map<PhysicsWorld::Id, Handle<Collider>> colliders_;
     std::unordered_map<PhysicsWorld::Id, Handle<Rigidbody>> bodies_;
+    // A step's working lists, kept from step to step so that a steady step allocates nothing.
+    struct Ordered {
+        int depth;
+        std::uint32_t order; // its place among the bodies: equal depths keep it
+        Rigidbody* body;
+    };
+    std::vector<Rigidbody*> stepBodies_;
+    std::vector<Ordered> ordered_;
+    std::vector<PhysicsWorld::ContactEvent> delivering_;
+    bool inDelivery_ = false;
 };
 
 } // namespace engine

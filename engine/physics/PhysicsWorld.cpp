@@ -11,6 +11,9 @@ PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(gravity);
     world.setForceUpdateAllAabbs(false); // asleep and static objects keep their bounds; moves update them
+    // A moving object's bounds in the broadphase reach ahead along its motion, so that most steps
+    // find them still inside and skip the tree update and its pair search.
+    broadphase.m_prediction = 0.5f;
 }
 
 PhysicsWorld::Impl::~Impl() {

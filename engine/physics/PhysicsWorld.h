@@ -82,6 +82,12 @@ public:
     using QueryFilter = engine::QueryFilter;
     using TriggerInteraction = QueryTriggerInteraction;
 
+    // Whether a sweep first tests what its shape touches where it starts (see the queries below).
+    // Clear: the caller knows the shape starts clear of everything (a character controller pushes
+    // its capsule out before it moves it): what it touches at its start stops it only when it moves
+    // into it, and the test is saved.
+    enum class SweepStart { Tested, Clear };
+
     struct ContactEvent {
         enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
         Kind kind = Kind::TriggerEnter;
@@ -229,15 +235,22 @@ public:
     std::vector<Hit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                 const QueryFilter& filter = {}) const;
     std::optional<Hit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
-                                  const QueryFilter& filter = {}) const;
+                                  const QueryFilter& filter = {},
+                                  SweepStart start = SweepStart::Tested) const;
     // A capsule with sphere centres p0 and p1, swept along direction.
     std::optional<Hit> CapsuleCast(glm::vec3 p0, glm::vec3 p1, float radius, glm::vec3 direction,
-                                   float maxDistance, const QueryFilter& filter = {}) const;
+                                   float maxDistance, const QueryFilter& filter = {},
+                                   SweepStart start = SweepStart::Tested) const;
     std::vector<Id> OverlapSphere(glm::vec3 center, float radius, const QueryFilter& filter = {}) const;
     std::vector<Id> OverlapCapsule(glm::vec3 p0, glm::vec3 p1, float radius,
                                    const QueryFilter& filter = {}) const;
+    // Whether anything the filter sees touches the capsule (stops at the first; allocates nothing).
+    bool CheckCapsule(glm::vec3 p0, glm::vec3 p1, float radius, const QueryFilter& filter = {}) const;
     std::vector<Penetration> CapsulePenetrations(glm::vec3 p0, glm::vec3 p1, float radius,
                                                  const QueryFilter& filter = {}) const;
+    // The deepest of them (none when nothing touches).
+    std::optional<Penetration> DeepestCapsulePenetration(glm::vec3 p0, glm::vec3 p1, float radius,
+                                                         const QueryFilter& filter = {}) const;
 
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;

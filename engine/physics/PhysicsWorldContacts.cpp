@@ -1,6 +1,8 @@
 // PhysicsWorld: the layer collision matrix, which pairs may touch, and the enter/exit events of a step.
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <algorithm>
+
 namespace engine {
 
 using namespace physics_detail;
@@ -52,13 +54,9 @@ bool PhysicsWorld::Impl::PairAllowed(const btCollisionObject* o0, const btCollis
 }
 
 void PhysicsWorld::Impl::ForgetPairs(Id collider) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        Id a = static_cast<Id>(it->first >> 32), b = static_cast<Id>(it->first & 0xFFFFFFFFu);
-        if (a == collider || b == collider)
-            it = pairs.erase(it);
-        else
-            ++it;
-    }
+    std::erase_if(pairs, [collider](const PairEntry& p) {
+        return static_cast<Id>(p.key >> 32) == collider || static_cast<Id>(p.key & 0xFFFFFFFFu) == collider;
+    });
 }
 
 btVector3 PhysicsWorld::Impl::PointVelocity(const btCollisionObject* o, const btVector3& p) {
@@ -70,7 +68,8 @@ btVector3 PhysicsWorld::Impl::PointVelocity(const btCollisionObject* o, const bt
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-    std::map<std::uint64_t, PairInfo> current;
+    std::vector<PairEntry>& current = gathering;
+    current.clear();
     int n = dispatcher.getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -87,12 +86,11 @@ void PhysicsWorld::Impl::CollectContacts() {
             bool trigger = c0->trigger || c1->trigger;
             if (!trigger && !c0->IsDynamic() && !c1->IsDynamic())
                 continue;
-            std::uint64_t key = PairKey(c0->id, c1->id);
-            if (current.count(key))
-                continue;
-            PairInfo info;
-            info.trigger = trigger;
-            ContactEvent& e = info.event;
+            PairEntry entry;
+            entry.key = PairKey(c0->id, c1->id);
+            entry.order = static_cast<std::uint32_t>(current.size());
+            entry.info.trigger = trigger;
+            ContactEvent& e = entry.info.event;
             btVector3 point = pt.getPositionWorldOnB();
             glm::vec3 normal = ToGlm(pt.m_normalWorldOnB); // from o1 toward o0
             glm::vec3 rel = ToGlm(PointVelocity(o1, point) - PointVelocity(o0, point));
@@ -106,22 +104,30 @@ void PhysicsWorld::Impl::CollectContacts() {
             e.point = ToGlm(point);
             e.normal = normal;
             e.relativeVelocity = rel;
-            current.emplace(key, info);
+            current.push_back(entry);
         }
     }
-    for (auto& [key, info] : current)
-        if (!pairs.count(key)) {
-            ContactEvent e = info.event;
-            e.kind = info.trigger ? ContactEvent::Kind::TriggerEnter : ContactEvent::Kind::CollisionEnter;
-            events.push_back(e);
-        }
-    for (auto& [key, info] : pairs)
-        if (!current.count(key)) {
-            ContactEvent e = info.event;
-            e.kind = info.trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit;
-            events.push_back(e);
-        }
-    pairs = std::move(current);
+    // One entry a pair, its first contact, in the order of the keys.
+    std::sort(current.begin(), current.end(), [](const PairEntry& a, const PairEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    current.erase(std::unique(current.begin(), current.end(),
+                              [](const PairEntry& a, const PairEntry& b) { return a.key == b.key; }),
+                  current.end());
+    const auto byKey = [](const PairEntry& a, const PairEntry& b) { return a.key < b.key; };
+    const auto report = [this](const PairInfo& info, ContactEvent::Kind triggerKind,
+                               ContactEvent::Kind collisionKind) {
+        ContactEvent e = info.event;
+        e.kind = info.trigger ? triggerKind : collisionKind;
+        events.push_back(e);
+    };
+    for (const PairEntry& entry : current)
+        if (!std::binary_search(pairs.begin(), pairs.end(), entry, byKey))
+            report(entry.info, ContactEvent::Kind::TriggerEnter, ContactEvent::Kind::CollisionEnter);
+    for (const PairEntry& entry : pairs)
+        if (!std::binary_search(current.begin(), current.end(), entry, byKey))
+            report(entry.info, ContactEvent::Kind::TriggerExit, ContactEvent::Kind::CollisionExit);
+    pairs.swap(current);
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {

@@ -147,6 +147,13 @@ struct PairInfo {
     PhysicsWorld::ContactEvent event;
 };
 
+// A touching pair of colliders (key: PhysicsWorld::Impl::PairKey) and the contact it reports.
+struct PairEntry {
+    std::uint64_t key = 0;
+    std::uint32_t order = 0; // where the step found it: the first contact of a pair is the one kept
+    PairInfo info;
+};
+
 struct PhysicsWorld::Impl {
     struct PairFilter : btOverlapFilterCallback {
         const Impl* impl = nullptr;
@@ -167,7 +174,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<Id, std::unique_ptr<ColliderRec>> colliders;
     std::unordered_map<Id, std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<Id, std::unique_ptr<JointRec>> joints;
-    std::map<std::uint64_t, PairInfo> pairs; // contacts of the last step, by collider pair
+    // The contacts of the last step, one a collider pair, sorted by key; and the list the next
+    // step gathers into (the two trade places, so a steady step allocates nothing).
+    std::vector<PairEntry> pairs;
+    std::vector<PairEntry> gathering;
     std::vector<ContactEvent> events;
     Id nextId = 1;
     float deactivationTime = 0.8f;
@@ -229,7 +239,7 @@ struct PhysicsWorld::Impl {
     static bool ObjectPasses(const btCollisionObject* o, const QueryFilter& f);
     static bool ValidRay(glm::vec3 origin, glm::vec3& direction, float& maxDistance);
     std::optional<Hit> Sweep(btConvexShape& shape, const btTransform& from, glm::vec3 direction,
-                             float maxDistance, const QueryFilter& filter) const;
+                             float maxDistance, const QueryFilter& filter, SweepStart start) const;
     // One contact of a probe shape: the point on the collider, the normal that pushes the probe
     // out, and how deep the probe sits (negative: a gap within the touching tolerance).
     struct ProbeContact {
@@ -238,13 +248,39 @@ struct PhysicsWorld::Impl {
         btVector3 normal{0, 1, 0};
         float depth = 0.0f;
     };
-    std::vector<ProbeContact> Contacts(btCollisionShape& shape, const btTransform& pose,
-                                       const QueryFilter& filter) const;
+    // The contacts of a probe shape, into `out` (cleared first); with firstOnly it stops at one.
+    const std::vector<ProbeContact>& Contacts(btCollisionShape& shape, const btTransform& pose,
+                                              const QueryFilter& filter, std::vector<ProbeContact>& out,
+                                              bool firstOnly = false) const;
+    // The buffer a query collects its contacts in: the world's own, reused from query to query, or
+    // one of its own for a query made from inside another's filter.
+    class ContactBuffer {
+    public:
+        explicit ContactBuffer(const Impl& impl);
+        ~ContactBuffer();
+        ContactBuffer(const ContactBuffer&) = delete;
+        ContactBuffer& operator=(const ContactBuffer&) = delete;
+        std::vector<ProbeContact>& Get();
+
+    private:
+        const Impl& impl_;
+        bool shared_;
+        std::vector<ProbeContact> own_;
+    };
+    mutable std::vector<ProbeContact> contactScratch;
+    mutable bool contactsInUse = false;
     // The contact a sweep from `from` along `direction` (zero: no motion) reports at its start.
     std::optional<Hit> StartContact(btCollisionShape& shape, const btTransform& from, glm::vec3 direction,
                                     const QueryFilter& filter) const;
-    static bool CapsuleFromPoints(glm::vec3 p0, glm::vec3 p1, float radius,
-                                  std::unique_ptr<btConvexShape>& shape, btTransform& pose);
+    // A query's sphere or capsule (sphere centres p0 and p1), built in place.
+    struct ProbeShape {
+        btSphereShape sphere{1.0f};
+        btCapsuleShape capsule{1.0f, 1.0f};
+        btConvexShape* shape = nullptr;
+        btTransform pose = btTransform::getIdentity();
+        // False for input that is not finite or a radius that is not positive.
+        bool Set(glm::vec3 p0, glm::vec3 p1, float radius);
+    };
     static std::vector<Id> UniqueColliders(const std::vector<ProbeContact>& contacts);
     static std::vector<Penetration> Penetrations(const std::vector<ProbeContact>& contacts);
 };

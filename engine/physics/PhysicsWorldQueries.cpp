@@ -1,7 +1,9 @@
 // PhysicsWorld: rays, sweeps and overlaps, with one-way layer masks.
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/SphereTriangleSweep.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
@@ -176,14 +178,143 @@ struct SweepClosest : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+// Triangles of a mesh collider against a sweep: a triangle whose plane the swept shape stays clear
+// of, on one side, up to the nearest hit found so far is passed by without the costly cast (walls
+// along which a character slides, the floor under a sideways sweep).
+struct MeshSweep : btTriangleConvexcastCallback {
+    SweepClosest* result;
+    const btCollisionObject* object;
+    btVector3 fromLocal, toLocal; // the shape's centre, in the mesh's space
+    btMatrix3x3 toShape;          // mesh space to the shape's own
+    MeshSweep(const btConvexShape* shape, const btTransform& from, const btTransform& to,
+              const btCollisionObject* o, SweepClosest* cb, btScalar margin)
+        : btTriangleConvexcastCallback(shape, from, to, o->getWorldTransform(), margin), result(cb),
+          object(o) {
+        const btTransform toMesh = o->getWorldTransform().inverse();
+        fromLocal = toMesh * from.getOrigin();
+        toLocal = toMesh * to.getOrigin();
+        toShape = (toMesh.getBasis() * from.getBasis()).transpose();
+        meshPose = o->getWorldTransform();
+        sweepLength = (toLocal - fromLocal).length();
+        sweepDirection =
+            sweepLength > btScalar(1e-6) ? (toLocal - fromLocal) / sweepLength : btVector3(0, 0, 0);
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            exactRadius = static_cast<const btSphereShape*>(shape)->getRadius();
+        } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                   shape->getLocalScaling() == btVector3(1, 1, 1)) {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            if (capsule->getUpAxis() == 1) {
+                exactRadius = capsule->getRadius();
+                halfAxis = (toMesh.getBasis() * from.getBasis()) * btVector3(0, capsule->getHalfHeight(), 0);
+            }
+        }
+    }
+    static constexpr btScalar kCastTolerance = btScalar(0.001);
+    btTransform meshPose;
+    btScalar sweepLength = 0;
+    btVector3 sweepDirection{0, 0, 0};
+    btScalar exactRadius = 0;    // a sphere's or an upright capsule's radius, else 0
+    btVector3 halfAxis{0, 0, 0}; // a capsule's: from its centre to a sphere's centre
+    // How far the shape reaches from its centre along the unit mesh-space direction d.
+    btScalar Reach(const btVector3& d) const {
+        return m_convexShape->localGetSupportingVertex(toShape * d).dot(toShape * d);
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        btVector3 n = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar len = n.length();
+        const btScalar best = std::min(m_hitFraction, result->m_closestHitFraction);
+        if (len > btScalar(1e-9)) {
+            n /= len;
+            const btVector3 end = fromLocal + (toLocal - fromLocal) * best;
+            const btScalar d0 = n.dot(fromLocal - triangle[0]), d1 = n.dot(end - triangle[0]);
+            // Clear of the plane by more than the cast's own tolerance (it reports contacts within
+            // a millimetre) plus the triangle's margin, in front of it or behind it all the way.
+            const btScalar clear = btScalar(0.002) + m_triangleCollisionMargin;
+            if (std::min(d0, d1) - Reach(-n) > clear || std::max(d0, d1) + Reach(n) < -clear)
+                return;
+        }
+        if (exactRadius > 0 && sweepLength > btScalar(1e-6)) {
+            // A sphere's or capsule's first touch is worked out exactly, with the cast's tolerance
+            // of a millimetre kept: it stops where the gap closes to that.
+            SphereTriangleHit hit;
+            const btScalar radius = exactRadius + m_triangleCollisionMargin + kCastTolerance;
+            const bool touched =
+                halfAxis.isZero()
+                    ? SweepSphereTriangle(fromLocal, sweepDirection, sweepLength, radius, triangle, hit)
+                    : SweepCapsuleTriangle(fromLocal - halfAxis, fromLocal + halfAxis, sweepDirection,
+                                           sweepLength, radius, triangle, hit);
+            if (touched) {
+                const btScalar fraction = hit.distance / sweepLength;
+                if (fraction < m_hitFraction)
+                    reportHit(meshPose.getBasis() * hit.normal, meshPose * hit.point, fraction, partId,
+                              triangleIndex);
+            }
+            return;
+        }
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > result->m_closestHitFraction)
+            return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult r(object, &info, normal, point, fraction);
+        return result->addSingleResult(r, true);
+    }
+};
+
+// The objects whose bounds a swept shape's bounds pass through, each swept against as found.
+struct SweepCandidates : btBroadphaseRayCallback {
+    const btConvexShape* shape;
+    btTransform from, to;
+    SweepClosest* result;
+    SweepCandidates(const btConvexShape* s, const btTransform& a, const btTransform& b, SweepClosest* cb)
+        : shape(s), from(a), to(b), result(cb) {
+        const btVector3 delta = to.getOrigin() - from.getOrigin();
+        const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(delta);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result->m_closestHitFraction == btScalar(0))
+            return false; // nothing comes nearer than the start
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result->needsCollision(o->getBroadphaseHandle()))
+            return true;
+        const btCollisionShape* target = o->getCollisionShape();
+        if (target->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            auto* mesh = static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(target));
+            MeshSweep cb(shape, from, to, o, result, mesh->getMargin());
+            cb.m_hitFraction = result->m_closestHitFraction;
+            const btTransform toMesh = o->getWorldTransform().inverse();
+            btVector3 lo, hi;
+            shape->getAabb(btTransform(toMesh.getBasis() * to.getBasis()), lo, hi);
+            mesh->performConvexcast(&cb, cb.fromLocal, cb.toLocal, lo, hi);
+        } else {
+            btCollisionWorld::objectQuerySingle(shape, from, to, o, target, o->getWorldTransform(), *result,
+                                                0);
+        }
+        return true;
+    }
+};
+
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
     const QueryFilter* f;
     const btCollisionObject* probe;
-    std::vector<Impl::ProbeContact> found;
-    ContactCollector(const QueryFilter* filt, const btCollisionObject* p) : f(filt), probe(p) {}
+    std::vector<Impl::ProbeContact>& found;
+    bool firstOnly; // stop looking once one contact is found
+    ContactCollector(const QueryFilter* filt, const btCollisionObject* p,
+                     std::vector<Impl::ProbeContact>& out, bool first)
+        : f(filt), probe(p), found(out), firstOnly(first) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != probe && Impl::ObjectPasses(o, *f);
+        return !(firstOnly && !found.empty()) && o != probe && Impl::ObjectPasses(o, *f);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -220,15 +351,24 @@ bool PhysicsWorld::Impl::ValidRay(glm::vec3 origin, glm::vec3& direction, float&
 
 std::optional<PhysicsWorld::Hit> PhysicsWorld::Impl::Sweep(btConvexShape& shape, const btTransform& from,
                                                            glm::vec3 direction, float maxDistance,
-                                                           const QueryFilter& filter) const {
-    if (auto start = StartContact(shape, from, direction, filter))
-        return start;
+                                                           const QueryFilter& filter,
+                                                           SweepStart start) const {
+    if (start == SweepStart::Tested)
+        if (auto touching = StartContact(shape, from, direction, filter))
+            return touching;
     if (maxDistance <= 0.0f)
         return std::nullopt;
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(direction * maxDistance));
     SweepClosest cb(from.getOrigin(), to.getOrigin(), &filter, ToBt(direction), maxDistance);
-    world.convexSweepTest(&shape, from, to, cb);
+    // As btCollisionWorld::convexSweepTest, with mesh colliders swept triangle by triangle through
+    // MeshSweep.
+    btVector3 linear, angular, lo, hi;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform rotation(from.getRotation());
+    shape.calculateTemporalAabb(rotation, linear, angular, 1.0f, lo, hi);
+    SweepCandidates candidates(&shape, from, to, &cb);
+    const_cast<btDbvtBroadphase&>(broadphase).rayTest(from.getOrigin(), to.getOrigin(), candidates, lo, hi);
     if (!cb.hasHit() || !cb.collider)
         return std::nullopt;
     Hit h;
@@ -248,7 +388,8 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::Impl::StartContact(btCollisionSha
                                                                   const QueryFilter& filter) const {
     const bool still = direction == glm::vec3(0.0f);
     const btVector3 dir = ToBt(direction);
-    std::vector<ProbeContact> contacts = Contacts(shape, from, filter);
+    ContactBuffer buffer(*this);
+    const std::vector<ProbeContact>& contacts = Contacts(shape, from, filter, buffer.Get());
     const ProbeContact* best = nullptr;
     for (const ProbeContact& c : contacts) {
         if (c.normal.length2() < 1e-12f)
@@ -272,29 +413,46 @@ std::optional<PhysicsWorld::Hit> PhysicsWorld::Impl::StartContact(btCollisionSha
     return h;
 }
 
-std::vector<PhysicsWorld::Impl::ProbeContact> PhysicsWorld::Impl::Contacts(btCollisionShape& shape,
-                                                                           const btTransform& pose,
-                                                                           const QueryFilter& filter) const {
+const std::vector<PhysicsWorld::Impl::ProbeContact>&
+PhysicsWorld::Impl::Contacts(btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                             std::vector<ProbeContact>& out, bool firstOnly) const {
+    out.clear();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(pose);
-    ContactCollector cb(&filter, &probe);
+    ContactCollector cb(&filter, &probe, out, firstOnly);
     const_cast<btDiscreteDynamicsWorld&>(world).contactTest(&probe, cb);
-    return std::move(cb.found);
+    return out;
 }
 
-bool PhysicsWorld::Impl::CapsuleFromPoints(glm::vec3 p0, glm::vec3 p1, float radius,
-                                           std::unique_ptr<btConvexShape>& shape, btTransform& pose) {
+PhysicsWorld::Impl::ContactBuffer::ContactBuffer(const Impl& impl)
+    : impl_(impl), shared_(!impl.contactsInUse) {
+    if (shared_)
+        impl_.contactsInUse = true;
+}
+
+PhysicsWorld::Impl::ContactBuffer::~ContactBuffer() {
+    if (shared_)
+        impl_.contactsInUse = false;
+}
+
+std::vector<PhysicsWorld::Impl::ProbeContact>& PhysicsWorld::Impl::ContactBuffer::Get() {
+    return shared_ ? impl_.contactScratch : own_;
+}
+
+bool PhysicsWorld::Impl::ProbeShape::Set(glm::vec3 p0, glm::vec3 p1, float radius) {
     if (!Finite(p0) || !Finite(p1) || !Finite(radius) || radius <= 0.0f)
         return false;
     btVector3 a = ToBt(p0), b = ToBt(p1);
     btVector3 axis = b - a;
     btScalar len = axis.length();
     if (len < 1e-5f) {
-        shape = std::make_unique<btSphereShape>(radius);
+        sphere.setUnscaledRadius(radius);
+        shape = &sphere;
         pose = btTransform(btQuaternion::getIdentity(), a);
     } else {
-        shape = std::make_unique<btCapsuleShape>(radius, len);
+        capsule = btCapsuleShape(radius, len);
+        shape = &capsule;
         pose = btTransform(RotationFromY(axis / len), (a + b) * 0.5f);
     }
     return true;
@@ -389,23 +547,23 @@ std::vector<PhysicsWorld::Hit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::v
 }
 
 std::optional<PhysicsWorld::Hit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                          float maxDistance,
-                                                          const QueryFilter& filter) const {
+                                                          float maxDistance, const QueryFilter& filter,
+                                                          SweepStart start) const {
     if (!ValidSweep(origin, direction, maxDistance) || !Finite(radius) || radius <= 0.0f)
         return std::nullopt;
     btSphereShape sphere(radius);
     return impl_->Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), direction,
-                        maxDistance, filter);
+                        maxDistance, filter, start);
 }
 
 std::optional<PhysicsWorld::Hit> PhysicsWorld::CapsuleCast(glm::vec3 p0, glm::vec3 p1, float radius,
                                                            glm::vec3 direction, float maxDistance,
-                                                           const QueryFilter& filter) const {
-    std::unique_ptr<btConvexShape> shape;
-    btTransform pose;
-    if (!ValidSweep(p0, direction, maxDistance) || !Impl::CapsuleFromPoints(p0, p1, radius, shape, pose))
+                                                           const QueryFilter& filter,
+                                                           SweepStart start) const {
+    Impl::ProbeShape probe;
+    if (!ValidSweep(p0, direction, maxDistance) || !probe.Set(p0, p1, radius))
         return std::nullopt;
-    return impl_->Sweep(*shape, pose, direction, maxDistance, filter);
+    return impl_->Sweep(*probe.shape, probe.pose, direction, maxDistance, filter, start);
 }
 
 std::vector<PhysicsWorld::Id> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius,
@@ -413,26 +571,55 @@ std::vector<PhysicsWorld::Id> PhysicsWorld::OverlapSphere(glm::vec3 center, floa
     if (!Finite(center) || !Finite(radius) || radius <= 0.0f)
         return {};
     btSphereShape sphere(radius);
-    return Impl::UniqueColliders(
-        impl_->Contacts(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), filter));
+    Impl::ContactBuffer buffer(*impl_);
+    return Impl::UniqueColliders(impl_->Contacts(
+        sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), filter, buffer.Get()));
 }
 
 std::vector<PhysicsWorld::Id> PhysicsWorld::OverlapCapsule(glm::vec3 p0, glm::vec3 p1, float radius,
                                                            const QueryFilter& filter) const {
-    std::unique_ptr<btConvexShape> shape;
-    btTransform pose;
-    if (!Impl::CapsuleFromPoints(p0, p1, radius, shape, pose))
+    Impl::ProbeShape probe;
+    if (!probe.Set(p0, p1, radius))
         return {};
-    return Impl::UniqueColliders(impl_->Contacts(*shape, pose, filter));
+    Impl::ContactBuffer buffer(*impl_);
+    return Impl::UniqueColliders(impl_->Contacts(*probe.shape, probe.pose, filter, buffer.Get()));
+}
+
+bool PhysicsWorld::CheckCapsule(glm::vec3 p0, glm::vec3 p1, float radius, const QueryFilter& filter) const {
+    Impl::ProbeShape probe;
+    if (!probe.Set(p0, p1, radius))
+        return false;
+    Impl::ContactBuffer buffer(*impl_);
+    return !impl_->Contacts(*probe.shape, probe.pose, filter, buffer.Get(), true).empty();
 }
 
 std::vector<PhysicsWorld::Penetration>
 PhysicsWorld::CapsulePenetrations(glm::vec3 p0, glm::vec3 p1, float radius, const QueryFilter& filter) const {
-    std::unique_ptr<btConvexShape> shape;
-    btTransform pose;
-    if (!Impl::CapsuleFromPoints(p0, p1, radius, shape, pose))
+    Impl::ProbeShape probe;
+    if (!probe.Set(p0, p1, radius))
         return {};
-    return Impl::Penetrations(impl_->Contacts(*shape, pose, filter));
+    Impl::ContactBuffer buffer(*impl_);
+    return Impl::Penetrations(impl_->Contacts(*probe.shape, probe.pose, filter, buffer.Get()));
+}
+
+std::optional<PhysicsWorld::Penetration>
+PhysicsWorld::DeepestCapsulePenetration(glm::vec3 p0, glm::vec3 p1, float radius,
+                                        const QueryFilter& filter) const {
+    Impl::ProbeShape probe;
+    if (!probe.Set(p0, p1, radius))
+        return std::nullopt;
+    Impl::ContactBuffer buffer(*impl_);
+    const Impl::ProbeContact* deepest = nullptr;
+    for (const Impl::ProbeContact& c : impl_->Contacts(*probe.shape, probe.pose, filter, buffer.Get()))
+        if (!deepest || c.depth > deepest->depth)
+            deepest = &c;
+    if (!deepest)
+        return std::nullopt;
+    Penetration p;
+    p.collider = deepest->collider->id;
+    p.normal = ToGlm(deepest->normal);
+    p.depth = deepest->depth;
+    return p;
 }
 
 } // namespace engine

@@ -45,7 +45,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 float* Animator::Value(std::string_view name, bool warn) const {
-    auto it = m_values.find(std::string(name));
+    auto it = m_values.find(name);
     if (it != m_values.end())
         return &it->second;
     if (warn && std::find(m_warned.begin(), m_warned.end(), name) == m_warned.end()) {
@@ -120,46 +120,49 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
                  layer);
 }
 
-std::vector<Animator::MotionWeight> Animator::Motions(const AnimatorState& state) const {
-    std::vector<MotionWeight> out;
+Animator::MotionSet Animator::Motions(const AnimatorState& state) const {
+    MotionSet out;
     if (state.blendParameter.empty()) {
         if (state.clip)
-            out.push_back({state.clip.get(), 1.0f, 1.0f});
+            out.Add(state.clip.get(), 1.0f, 1.0f);
         return out;
     }
-    std::vector<const AnimatorBlendMotion*> motions;
-    for (const AnimatorBlendMotion& m : state.motions)
-        if (m.clip)
-            motions.push_back(&m);
-    if (motions.empty())
-        return out;
-    std::stable_sort(motions.begin(), motions.end(),
-                     [](const auto* a, const auto* b) { return a->threshold < b->threshold; });
+    // In the order of their thresholds (ties in list order), the motions' first and last, and the
+    // two around the parameter: the last at or below it and the first above it.
     const float* v = Value(state.blendParameter, false);
     const float x = v ? *v : 0.0f;
-    const auto alone = [&](const AnimatorBlendMotion* m) {
-        out.push_back({m->clip.get(), 1.0f, m->timeScale});
-    };
-    if (x <= motions.front()->threshold) {
-        alone(motions.front());
-        return out;
-    }
-    if (x >= motions.back()->threshold) {
-        alone(motions.back());
-        return out;
-    }
-    for (std::size_t i = 0; i + 1 < motions.size(); ++i) {
-        const AnimatorBlendMotion& a = *motions[i];
-        const AnimatorBlendMotion& b = *motions[i + 1];
-        if (x >= b.threshold)
+    const AnimatorBlendMotion* first = nullptr;
+    const AnimatorBlendMotion* last = nullptr;
+    const AnimatorBlendMotion* below = nullptr;
+    const AnimatorBlendMotion* above = nullptr;
+    for (const AnimatorBlendMotion& m : state.motions) {
+        if (!m.clip)
             continue;
-        const float f = (x - a.threshold) / (b.threshold - a.threshold); // b.threshold > x >= a's
-        if (f < 1.0f)
-            out.push_back({a.clip.get(), 1.0f - f, a.timeScale});
-        if (f > 0.0f)
-            out.push_back({b.clip.get(), f, b.timeScale});
-        break;
+        if (first == nullptr || m.threshold < first->threshold)
+            first = &m;
+        if (last == nullptr || m.threshold >= last->threshold)
+            last = &m;
+        if (m.threshold <= x && (below == nullptr || m.threshold >= below->threshold))
+            below = &m;
+        if (m.threshold > x && (above == nullptr || m.threshold < above->threshold))
+            above = &m;
     }
+    if (first == nullptr)
+        return out;
+    const auto alone = [&](const AnimatorBlendMotion* m) { out.Add(m->clip.get(), 1.0f, m->timeScale); };
+    if (x <= first->threshold) {
+        alone(first);
+        return out;
+    }
+    if (x >= last->threshold || below == nullptr || above == nullptr) {
+        alone(last); // (x not a number lands here too: it compares false with every threshold)
+        return out;
+    }
+    const float f = (x - below->threshold) / (above->threshold - below->threshold); // above > x >= below
+    if (f < 1.0f)
+        out.Add(below->clip.get(), 1.0f - f, below->timeScale);
+    if (f > 0.0f)
+        out.Add(above->clip.get(), f, above->timeScale);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/AnimatorController.h"
 
+#include <array>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -100,16 +101,27 @@ private:
         float positionWeight = 0.0f;
     };
     struct MotionWeight {
-        const AnimationClip* clip;
-        float weight;
-        float timeScale;
+        const AnimationClip* clip = nullptr;
+        float weight = 0.0f;
+        float timeScale = 1.0f;
+    };
+    // At most two clips play at once (a blend weighs the two around its parameter); held in place,
+    // so a frame allocates nothing.
+    struct MotionSet {
+        std::array<MotionWeight, 2> items{};
+        std::size_t count = 0;
+        void Add(const AnimationClip* clip, float weight, float timeScale) {
+            items[count++] = {clip, weight, timeScale};
+        }
+        const MotionWeight* begin() const { return items.data(); }
+        const MotionWeight* end() const { return items.data() + count; }
     };
 
     float* Value(std::string_view name, bool warn) const;
     bool Holds(const AnimatorCondition& c) const;
     void Enter(LayerState& layer, const AnimatorState* state, double normalizedTime, float fade);
     // The clips a state plays now, with their blend weights (summing to 1).
-    std::vector<MotionWeight> Motions(const AnimatorState& state) const;
+    MotionSet Motions(const AnimatorState& state) const;
     double Rate(const AnimatorState& state) const; // normalised time per second
     float Length(const AnimatorState& state) const;
     void FireEvents(const AnimatorState& state, double before, double after);
@@ -117,8 +129,14 @@ private:
     void Apply(const AnimatorLayer& layer);
     Target* Resolve(const std::string& path);
 
+    // Parameter names are looked up by string_view without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     std::shared_ptr<const AnimatorController> m_controller;
-    mutable std::unordered_map<std::string, float> m_values;
+    mutable std::unordered_map<std::string, float, NameHash, std::equal_to<>> m_values;
     std::vector<LayerState> m_layers;
     std::unordered_map<std::string, Target> m_targets;
     std::vector<PoseEntry> m_pose; // the layer being posed

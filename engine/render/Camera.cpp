@@ -41,12 +41,20 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Registry())
         if (c->IsActiveAndEnabled())
             out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // By depth, keeping creation order among equals (an insertion sort: a handful of cameras, and
+    // unlike stable_sort it never allocates).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 glm::ivec2 Camera::ScreenSize() {

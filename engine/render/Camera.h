@@ -37,6 +37,8 @@ public:
     static Camera* Main();
     // Every enabled camera on an active object, in drawing order (depth, then creation).
     static std::vector<Camera*> AllCameras();
+    // The same into `out` (cleared first), keeping its memory: no allocation once it has grown.
+    static void AllCameras(std::vector<Camera*>& out);
 
     // The size of the screen cameras map onto (the renderer sets it every frame; 1280x720 before).
     static glm::ivec2 ScreenSize();

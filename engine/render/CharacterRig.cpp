@@ -5,6 +5,8 @@
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace engine {
 
 QUARRION_REGISTER_COMPONENT(CharacterRig)
@@ -103,6 +105,58 @@ constexpr PartSpec kParts[CharacterRig::kPartCount] = {
 
 } // namespace
 
+namespace {
+std::vector<CharacterRig*>& Registry() {
+    static std::vector<CharacterRig*> rigs;
+    return rigs;
+}
+
+constexpr std::array<CharacterRig::BodySlot, CharacterRig::kBodySlots> kSlots = {{
+    {P::Hips, 0},
+    {P::Spine, 0},
+    {P::Head, 0},
+    {P::LeftUpperArm, 0},
+    {P::LeftLowerArm, 0},
+    {P::RightUpperArm, 0},
+    {P::RightLowerArm, 0},
+    {P::LeftUpperLeg, 0},
+    {P::LeftLowerLeg, 0},
+    {P::RightUpperLeg, 0},
+    {P::RightLowerLeg, 0},
+    {P::LeftLowerLeg, 1},
+    {P::RightLowerLeg, 1},
+}};
+} // namespace
+
+CharacterRig::CharacterRig() {
+    Registry().push_back(this);
+    m_bodyMaterial->name = "Body";
+}
+
+CharacterRig::~CharacterRig() {
+    std::erase(Registry(), this);
+}
+
+const std::vector<CharacterRig*>& CharacterRig::All() {
+    return Registry();
+}
+
+const std::array<CharacterRig::BodySlot, CharacterRig::kBodySlots>& CharacterRig::BodySlots() {
+    return kSlots;
+}
+
+bool CharacterRig::PartDrawnWithBody(const MeshRenderer& renderer, Part part) const {
+    const auto i = static_cast<std::size_t>(part);
+    if (i >= kPartCount || !m_partMeshes[i] || renderer.GetMesh() != m_partMeshes[i] ||
+        renderer.materials.empty())
+        return false;
+    for (const auto& m : renderer.materials)
+        if (!m || m->Transparent() || m->alphaCutoff > 0.0f ||
+            m->mainTexture != m_bodyMaterial->mainTexture || !m->lit || m->doubleSided)
+            return false;
+    return true;
+}
+
 std::string_view CharacterRig::PartName(Part part) {
     const auto i = static_cast<std::size_t>(part);
     return i < kPartCount ? kParts[i].name : std::string_view{};
@@ -130,6 +184,20 @@ CharacterRig& CharacterRig::Build(GameObject& root, const CharacterSkin& skin) {
         return *existing;
     }
     CharacterRig& rig = root.AddComponent<CharacterRig>();
+    MeshData whole;
+    whole.name = "Body";
+    const auto addSlot = [&whole](const MeshData& part, std::size_t first, std::size_t slot) {
+        const auto offset = static_cast<std::uint32_t>(whole.positions.size());
+        const std::vector<std::uint32_t>& indices = part.submeshes.back();
+        for (std::size_t v = first; v < part.positions.size(); ++v) {
+            whole.positions.push_back(part.positions[v]);
+            whole.normals.push_back(part.normals[v]);
+            whole.uv.push_back(part.uv[v]);
+            whole.parts.push_back(static_cast<float>(slot));
+        }
+        for (std::uint32_t index : indices)
+            whole.submeshes[0].push_back(offset + index - static_cast<std::uint32_t>(first));
+    };
     for (std::size_t i = 0; i < kPartCount; ++i) {
         const PartSpec& spec = kParts[i];
         Transform* parent = spec.parent < 0 ? &root.GetTransform()
@@ -146,6 +214,10 @@ CharacterRig& CharacterRig::Build(GameObject& root, const CharacterSkin& skin) {
         MeshData data;
         data.name = std::string(spec.name);
         MeshFactory::AppendBox(data, spec.boxCenter, spec.boxSize);
+        const std::size_t bodyVertices = data.positions.size();
+        for (std::size_t s = 0; s < kBodySlots; ++s)
+            if (kSlots[s].part == spec.part && kSlots[s].submesh == 0)
+                addSlot(data, 0, s);
         auto& mr = part->AddComponent<MeshRenderer>();
         const std::shared_ptr<Material>& body = spec.region == Region::Skin    ? rig.m_skinMaterial
                                                 : spec.region == Region::Shirt ? rig.m_shirtMaterial
@@ -154,9 +226,14 @@ CharacterRig& CharacterRig::Build(GameObject& root, const CharacterSkin& skin) {
         if (spec.foot) {
             MeshFactory::AppendBox(data, kFootCenter, kFootSize, glm::vec4(1), 1);
             mr.materials.push_back(rig.m_shoesMaterial);
+            for (std::size_t s = 0; s < kBodySlots; ++s)
+                if (kSlots[s].part == spec.part && kSlots[s].submesh == 1)
+                    addSlot(data, bodyVertices, s);
         }
-        mr.SetMesh(Mesh::Create(std::move(data)));
+        rig.m_partMeshes[i] = Mesh::Create(std::move(data));
+        mr.SetMesh(rig.m_partMeshes[i]);
     }
+    rig.m_bodyMesh = Mesh::Create(std::move(whole));
     rig.ApplySkin(skin);
     return rig;
 }
@@ -198,8 +275,8 @@ void CharacterRig::ApplySkin(const CharacterSkin& skin) {
 
 void CharacterRig::SetMainTexture(std::shared_ptr<Texture> texture) {
     m_skin.texture = texture;
-    for (Material* m :
-         {m_skinMaterial.get(), m_shirtMaterial.get(), m_trousersMaterial.get(), m_shoesMaterial.get()})
+    for (Material* m : {m_skinMaterial.get(), m_shirtMaterial.get(), m_trousersMaterial.get(),
+                        m_shoesMaterial.get(), m_bodyMaterial.get()})
         m->mainTexture = texture;
 }
 

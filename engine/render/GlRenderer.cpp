@@ -14,34 +14,20 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 330 core
+// The scene program. Light and fog are worked out per vertex (faces are flat, so per-vertex sun
+// light is exact for them): the sun by its angle to the surface, ambient brighter on faces turned up
+// (a sky above, the ground below), both sides for double-sided materials. The fragment stage only
+// samples and mixes. The opaque build has no `discard`, which keeps early depth rejection on; the
+// cut-out build (CUTOUT) drops texels below the cut-off.
+constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aPart;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kFragmentSource = R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform bool uVertexColors;
 uniform bool uLit;
@@ -50,30 +36,102 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 uniform bool uFog;
-uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform bool uRigged;
+uniform mat4 uParts[16];
+uniform vec4 uPartColors[16];
+out vec2 vUv;
+out vec3 vFront; // tint times light, front side
+out vec3 vBack;  // and back side
+out float vAlpha;
+out float vFog;
+vec3 LightOf(vec3 n) {
+    return uAmbient * (0.82 + 0.18 * n.y) + uLightColor * max(dot(n, -uLightDir), 0.0);
+}
+void main() {
+    vec4 world;
+    vec3 normal;
+    vec4 tint;
+    if (uRigged) {
+        // A body in one draw: each vertex follows its part.
+        int part = int(aPart + 0.5);
+        world = uParts[part] * vec4(aPosition, 1.0);
+        normal = mat3(uParts[part]) * aNormal;
+        tint = uColor * uPartColors[part];
+    } else {
+        world = uModel * vec4(aPosition, 1.0);
+        normal = uNormalMatrix * aNormal;
+        tint = uVertexColors ? uColor * aColor : uColor;
+    }
+    vUv = aUv;
+    vAlpha = tint.a;
+    if (uLit) {
+        vec3 n = normalize(normal);
+        vFront = tint.rgb * LightOf(n);
+        vBack = tint.rgb * LightOf(-n);
+    } else {
+        vFront = tint.rgb;
+        vBack = tint.rgb;
+    }
+    vFog = uFog ? clamp((length(world.xyz - uCameraPos) - uFogStart) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0)
+                : 0.0;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kFragmentSource = R"(
+in vec2 vUv;
+in vec3 vFront;
+in vec3 vBack;
+in float vAlpha;
+in float vFog;
+uniform sampler2D uMainTex;
+uniform vec3 uFogColor;
 uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uMainTex, vUv) * uColor;
-    if (uVertexColors)
-        c *= vColor;
+    vec4 c = texture(uMainTex, vUv) * vec4(gl_FrontFacing ? vFront : vBack, vAlpha);
+#ifdef CUTOUT
     if (c.a < uAlphaCutoff)
         discard;
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing)
-            n = -n;
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        c.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog) {
-        float d = length(vWorldPos - uCameraPos);
-        float f = clamp((d - uFogStart) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
-    fragColor = c;
+#endif
+    fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+)";
+
+// The sky: a grid of kSkyColumns x kSkyRows cells over the whole view at the far plane, drawn after
+// the opaque geometry so only the pixels nothing covers are shaded. The colour is worked out at the
+// grid's corners (horizon colour at and below the horizon, the fog's colour; the zenith colour
+// straight up) and only interpolated per pixel.
+constexpr int kSkyColumns = 8;
+constexpr int kSkyRows = 16;
+static_assert(2 * kSkyColumns * kSkyRows == Renderer::kSkyTriangles);
+constexpr const char* kSkyVertexSource = R"(#version 330 core
+const int kColumns = 8;
+const int kRows = 16;
+const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec3 vColor;
+void main() {
+    int cell = gl_VertexID / 6;
+    ivec2 corner = ivec2(cell % kColumns, cell / kColumns) + kCorners[gl_VertexID % 6];
+    vec2 ndc = vec2(corner) / vec2(kColumns, kRows) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    float up = clamp(normalize(far.xyz / far.w - uCameraPos).y, 0.0, 1.0);
+    vColor = mix(uHorizon, uZenith, sqrt(up));
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentSource = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -149,23 +207,45 @@ void main() {
 }
 )";
 
-constexpr std::size_t kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
+constexpr std::size_t kFloatsPerVertex = 13; // position 3, normal 3, uv 2, colour 4, part 1
 
 } // namespace
+
+bool GlRenderer::Build(SceneProgram& program, bool cutout) {
+    const std::string header = cutout ? "#version 330 core\n#define CUTOUT\n" : "#version 330 core\n";
+    program.shader = Shader::Compile(header + kVertexSource, header + kFragmentSource);
+    if (!program.shader)
+        return false;
+    Shader& s = *program.shader;
+    program.loc = {s.Location("uModel"),       s.Location("uViewProj"),  s.Location("uNormalMatrix"),
+                   s.Location("uMainTex"),     s.Location("uColor"),     s.Location("uVertexColors"),
+                   s.Location("uLit"),         s.Location("uLightDir"),  s.Location("uLightColor"),
+                   s.Location("uAmbient"),     s.Location("uCameraPos"), s.Location("uFog"),
+                   s.Location("uFogColor"),    s.Location("uFogStart"),  s.Location("uFogEnd"),
+                   s.Location("uAlphaCutoff"), s.Location("uRigged"),    s.Location("uParts"),
+                   s.Location("uPartColors")};
+    s.Use();
+    glUniform1i(program.loc.mainTex, 0);
+    return true;
+}
+
+void GlRenderer::UseScene(int program) {
+    m_program = program;
+    m_scene[program].shader->Use();
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
     window.MakeCurrent();
     auto r = std::unique_ptr<GlRenderer>(new GlRenderer(window));
-    r->m_shader = Shader::Compile(kVertexSource, kFragmentSource);
-    if (!r->m_shader)
+    if (!Build(r->m_scene[0], false) || !Build(r->m_scene[1], true))
         return nullptr;
-    Shader& s = *r->m_shader;
-    r->m_loc = {s.Location("uModel"),      s.Location("uViewProj"),  s.Location("uNormalMatrix"),
-                s.Location("uMainTex"),    s.Location("uColor"),     s.Location("uVertexColors"),
-                s.Location("uLit"),        s.Location("uLightDir"),  s.Location("uLightColor"),
-                s.Location("uAmbient"),    s.Location("uCameraPos"), s.Location("uFog"),
-                s.Location("uFogColor"),   s.Location("uFogStart"),  s.Location("uFogEnd"),
-                s.Location("uAlphaCutoff")};
+    r->m_skyShader = Shader::Compile(kSkyVertexSource, kSkyFragmentSource);
+    if (!r->m_skyShader)
+        return nullptr;
+    r->m_skyInverseViewProj = r->m_skyShader->Location("uInverseViewProj");
+    r->m_skyCameraPos = r->m_skyShader->Location("uCameraPos");
+    r->m_skyHorizon = r->m_skyShader->Location("uHorizon");
+    r->m_skyZenith = r->m_skyShader->Location("uZenith");
     r->m_uiShader = Shader::Compile(kUiVertexSource, kUiFragmentSource);
     if (!r->m_uiShader)
         return nullptr;
@@ -182,8 +262,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window) {
                      w.Location("uFogStart"),  w.Location("uFogEnd")};
     w.Use();
     glUniform1i(r->m_worldLoc.tex, 0);
-    s.Use();
-    glUniform1i(r->m_loc.mainTex, 0);
+    r->UseScene(0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -206,10 +285,14 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m_worldVbo);
         glDeleteBuffers(1, &m_worldEbo);
     }
+    if (m_skyVao != 0 && m_skyContext == Window::LiveContext())
+        glDeleteVertexArrays(1, &m_skyVao);
 }
 
 void GlRenderer::OnBeginFrame() {
-    m_shader->Use();
+    UseScene(0);
+    m_boundTexture = 0; // others may have bound textures between frames
+    m_frontFace = -1;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -241,16 +324,42 @@ void GlRenderer::OnBeginView(const RenderView& view) {
     const glm::mat4 vp = cam.ViewProjection();
     glm::vec3 dir = l.lightDirection;
     dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : glm::vec3(0, -1, 0);
-    glUniformMatrix4fv(m_loc.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(m_loc.lightDir, 1, glm::value_ptr(dir));
     const glm::vec3 lc = l.lightColor * l.lightIntensity;
-    glUniform3fv(m_loc.lightColor, 1, glm::value_ptr(lc));
-    glUniform3fv(m_loc.ambient, 1, glm::value_ptr(l.ambient));
-    glUniform3fv(m_loc.cameraPos, 1, glm::value_ptr(cam.position));
-    glUniform1i(m_loc.fog, l.fog ? 1 : 0);
-    glUniform3fv(m_loc.fogColor, 1, glm::value_ptr(l.fogColor));
-    glUniform1f(m_loc.fogStart, l.fogStart);
-    glUniform1f(m_loc.fogEnd, l.fogEnd);
+    for (int p = 1; p >= 0; --p) {
+        UseScene(p);
+        const Locations& loc = m_scene[p].loc;
+        glUniformMatrix4fv(loc.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(loc.lightDir, 1, glm::value_ptr(dir));
+        glUniform3fv(loc.lightColor, 1, glm::value_ptr(lc));
+        glUniform3fv(loc.ambient, 1, glm::value_ptr(l.ambient));
+        glUniform3fv(loc.cameraPos, 1, glm::value_ptr(cam.position));
+        glUniform1i(loc.fog, l.fog ? 1 : 0);
+        glUniform3fv(loc.fogColor, 1, glm::value_ptr(l.fogColor));
+        glUniform1f(loc.fogStart, l.fogStart);
+        glUniform1f(loc.fogEnd, l.fogEnd);
+    }
+}
+
+void GlRenderer::OnDrawSky() {
+    const std::uint64_t ctx = Window::LiveContext();
+    if (m_skyVao == 0 || m_skyContext != ctx) {
+        glGenVertexArrays(1, &m_skyVao);
+        m_skyContext = ctx;
+    }
+    const Lighting& l = m_view.lighting;
+    const glm::mat4 inverse = glm::inverse(m_view.camera.ViewProjection());
+    m_skyShader->Use();
+    glUniformMatrix4fv(m_skyInverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(m_skyCameraPos, 1, glm::value_ptr(m_view.camera.position));
+    glUniform3fv(m_skyHorizon, 1, glm::value_ptr(l.skyHorizon));
+    glUniform3fv(m_skyZenith, 1, glm::value_ptr(l.skyZenith));
+    // At the far plane, behind everything drawn: only uncovered pixels pass the depth test.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * kSkyColumns * kSkyRows);
+    RestoreSceneState();
 }
 
 bool GlRenderer::Upload(const Mesh& mesh) {
@@ -269,7 +378,9 @@ bool GlRenderer::Upload(const Mesh& mesh) {
         const glm::vec3 nr = d.normals.empty() ? glm::vec3(0, 1, 0) : d.normals[i];
         const glm::vec2 uv = d.uv.empty() ? glm::vec2(0) : d.uv[i];
         const glm::vec4 c = d.colors.empty() ? glm::vec4(1) : d.colors[i];
-        const float row[kFloatsPerVertex] = {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+        const float part = d.parts.empty() ? 0.0f : d.parts[i];
+        const float row[kFloatsPerVertex] = {p.x,  p.y, p.z, nr.x, nr.y, nr.z, uv.x,
+                                             uv.y, c.r, c.g, c.b,  c.a,  part};
         std::memcpy(v, row, sizeof(row));
     }
     std::vector<std::uint32_t> indices;
@@ -292,9 +403,9 @@ bool GlRenderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), usage);
     const GLsizei stride = static_cast<GLsizei>(kFloatsPerVertex * sizeof(float));
-    const GLint sizes[4] = {3, 3, 2, 4};
+    const GLint sizes[5] = {3, 3, 2, 4, 1};
     std::size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
+    for (GLuint a = 0; a < 5; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset * sizeof(float)));
@@ -312,9 +423,14 @@ void GlRenderer::Bind(const Texture& texture) {
         g = {};
     if (g.id == 0)
         glGenTextures(1, &g.id);
+    const bool current = g.version == texture.Version() && g.context == ctx;
+    if (current && m_boundTexture == g.id && m_boundContext == ctx)
+        return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.id);
-    if (g.version == texture.Version() && g.context == ctx)
+    m_boundTexture = g.id;
+    m_boundContext = ctx;
+    if (current)
         return;
     const Image& img = texture.GetImage();
     const TextureOptions& o = texture.Options();
@@ -339,23 +455,24 @@ void GlRenderer::Bind(const Texture& texture) {
     g.version = texture.Version();
 }
 
-void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
-                               const glm::mat4& model) {
-    if (!Upload(mesh))
-        return;
+const GlRenderer::Locations& GlRenderer::PrepareMaterial(const Material& material, bool mirrored) {
     Bind(material.mainTexture ? *material.mainTexture : *Texture::White());
-
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(m_loc.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(m_loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(m_loc.color, 1, glm::value_ptr(material.color));
-    glUniform1i(m_loc.vertexColors, material.vertexColors ? 1 : 0);
-    glUniform1i(m_loc.lit, material.lit ? 1 : 0);
-    glUniform1f(m_loc.alphaCutoff, material.alphaCutoff);
+    const int program = material.alphaCutoff > 0.0f ? 1 : 0;
+    if (program != m_program)
+        UseScene(program);
+    const Locations& loc = m_scene[program].loc;
+    glUniform4fv(loc.color, 1, glm::value_ptr(material.color));
+    glUniform1i(loc.vertexColors, material.vertexColors ? 1 : 0);
+    glUniform1i(loc.lit, material.lit ? 1 : 0);
+    if (program == 1)
+        glUniform1f(loc.alphaCutoff, material.alphaCutoff);
 
     // A mirroring model matrix turns the winding inside out.
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    const int frontFace = mirrored ? GL_CCW : GL_CW;
+    if (frontFace != m_frontFace) {
+        glFrontFace(static_cast<GLenum>(frontFace));
+        m_frontFace = frontFace;
+    }
     const bool cull = !material.doubleSided;
     if (cull != m_cullEnabled) {
         cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -367,6 +484,18 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
         glDepthMask(blend ? GL_FALSE : GL_TRUE);
         m_blendEnabled = blend;
     }
+    return loc;
+}
+
+void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
+                               const glm::mat4& model) {
+    if (!Upload(mesh))
+        return;
+    const Locations& loc = PrepareMaterial(material, glm::determinant(glm::mat3(model)) < 0.0f);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniform1i(loc.rigged, 0);
+    glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
 
     const Mesh::GpuState& g = mesh.Gpu();
     glBindVertexArray(g.vao);
@@ -374,6 +503,40 @@ void GlRenderer::OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Mate
     const std::size_t first = g.firstIndex[submesh];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+}
+
+void GlRenderer::OnDrawRuns(const Mesh& mesh, const Material& material, const DrawItem& item) {
+    if (!Upload(mesh))
+        return;
+    const glm::mat4& model = item.model;
+    const Locations& loc = PrepareMaterial(material, glm::determinant(glm::mat3(model)) < 0.0f);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniform1i(loc.rigged, 0);
+    glUniformMatrix4fv(loc.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(loc.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const Mesh::GpuState& g = mesh.Gpu();
+    glBindVertexArray(g.vao);
+    for (const glm::uvec2& run : item.indexRuns)
+        if (run.y > 0)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.y), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>((static_cast<std::size_t>(g.firstIndex[0]) + run.x) *
+                                                         sizeof(std::uint32_t)));
+}
+
+void GlRenderer::OnDrawParts(const Mesh& mesh, const Material& material, const DrawItem& item) {
+    if (!Upload(mesh))
+        return;
+    const Locations& loc = PrepareMaterial(material, false);
+    glUniform1i(loc.rigged, 1);
+    glUniformMatrix4fv(loc.parts, static_cast<GLsizei>(item.parts.size()), GL_FALSE,
+                       glm::value_ptr(item.parts.front()));
+    glUniform4fv(loc.partColors, static_cast<GLsizei>(item.partColors.size()),
+                 glm::value_ptr(item.partColors.front()));
+    const Mesh::GpuState& g = mesh.Gpu();
+    glBindVertexArray(g.vao);
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(mesh.Data().submeshes[0].size()), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(g.firstIndex[0]) * sizeof(std::uint32_t)));
 }
 
 void GlRenderer::PrepareWorldBuffers(std::size_t vertexCount) {
@@ -468,7 +631,7 @@ void GlRenderer::OnDrawWorld(const WorldBatch& batch) {
 }
 
 void GlRenderer::RestoreSceneState() {
-    m_shader->Use();
+    UseScene(m_program);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(m_blendEnabled ? GL_FALSE : GL_TRUE);
     if (m_cullEnabled)

@@ -1,6 +1,8 @@
 #pragma once
-// The OpenGL 3.3 forward renderer: one directional light, ambient light, linear distance fog and a
-// sky-coloured clear, drawing into a Window.
+// The OpenGL 3.3 forward renderer: one directional light and ambient light worked out per vertex,
+// linear distance fog, a sky-coloured clear or a sky gradient, drawing into a Window. Opaque
+// materials draw through a program without `discard` (early depth rejection stays on); materials
+// with an alpha cut-off through a second one.
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -26,6 +28,9 @@ protected:
     void OnBeginView(const RenderView& view) override;
     void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                        const glm::mat4& model) override;
+    void OnDrawParts(const Mesh& mesh, const Material& material, const DrawItem& item) override;
+    void OnDrawRuns(const Mesh& mesh, const Material& material, const DrawItem& item) override;
+    void OnDrawSky() override;
     void OnDrawWorld(const WorldBatch& batch) override;
     void OnDrawUi(const UiBatch& batch) override;
     void OnPresent() override;
@@ -38,12 +43,32 @@ private:
     void RestoreSceneState();
 
     Window& m_window;
-    std::unique_ptr<Shader> m_shader;
+    // The scene's two programs: opaque (no discard) and cut-out.
     struct Locations {
         int model = -1, viewProj = -1, normalMatrix = -1, mainTex = -1, color = -1, vertexColors = -1,
             lit = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1, fog = -1, fogColor = -1,
-            fogStart = -1, fogEnd = -1, alphaCutoff = -1;
-    } m_loc;
+            fogStart = -1, fogEnd = -1, alphaCutoff = -1, rigged = -1, parts = -1, partColors = -1;
+    };
+    struct SceneProgram {
+        std::unique_ptr<Shader> shader;
+        Locations loc;
+    };
+    static bool Build(SceneProgram& program, bool cutout);
+    // Program, texture, material uniforms, winding, culling and blending before a scene draw; the
+    // locations of the program chosen.
+    const Locations& PrepareMaterial(const Material& material, bool mirrored);
+    void UseScene(int program);
+    SceneProgram m_scene[2];
+    int m_program = 0; // the scene program in use: 0 opaque, 1 cut-out
+    // The sky gradient: its program and an empty vertex array (the triangle comes from gl_VertexID).
+    std::unique_ptr<Shader> m_skyShader;
+    int m_skyInverseViewProj = -1, m_skyCameraPos = -1, m_skyHorizon = -1, m_skyZenith = -1;
+    std::uint32_t m_skyVao = 0;
+    std::uint64_t m_skyContext = 0;
+    // The texture bound to unit 0 (GL name and context), so repeated binds are skipped.
+    std::uint32_t m_boundTexture = 0;
+    std::uint64_t m_boundContext = 0;
+    int m_frontFace = -1; // last glFrontFace (GL enum), -1 unknown
     // The interface pass: its own program and a stream buffer refilled each frame.
     std::unique_ptr<Shader> m_uiShader;
     int m_uiScreenSize = -1;

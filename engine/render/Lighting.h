@@ -1,5 +1,5 @@
 #pragma once
-// The light of a view: one directional light, ambient light and distance fog.
+// The light of a view: one directional light, ambient light, distance fog and the sky.
 
 #include <glm/vec3.hpp>
 
@@ -15,6 +15,12 @@ struct Lighting {
     glm::vec3 fogColor{0.55f, 0.7f, 0.9f}; // usually the sky colour
     float fogStart = 40.0f;                // linear fog between these distances from the camera
     float fogEnd = 120.0f;
+
+    // A gradient from skyHorizon (at and below the horizon) to skyZenith (straight up) behind the
+    // geometry; off: the view's clear colour is the sky.
+    bool sky = false;
+    glm::vec3 skyHorizon{0.7f, 0.8f, 0.92f};
+    glm::vec3 skyZenith{0.3f, 0.5f, 0.85f};
 };
 
 } // namespace engine

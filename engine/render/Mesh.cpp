@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -31,7 +32,20 @@ void Mesh::Refresh() const {
     const std::size_t n = m_data.positions.size();
     bool ok = (m_data.normals.empty() || m_data.normals.size() == n) &&
               (m_data.uv.empty() || m_data.uv.size() == n) &&
-              (m_data.colors.empty() || m_data.colors.size() == n);
+              (m_data.colors.empty() || m_data.colors.size() == n) &&
+              (m_data.parts.empty() || m_data.parts.size() == n);
+    m_partCount = 0;
+    for (float p : m_data.parts) {
+        if (!(p >= 0.0f && p < 256.0f) || p != static_cast<float>(static_cast<int>(p))) {
+            ok = false;
+            break;
+        }
+        m_partCount = std::max(m_partCount, static_cast<std::size_t>(p) + 1);
+    }
+    for (const FaceGroup& g : m_data.faceGroups)
+        if (m_data.submeshes.size() != 1 || g.indexCount % 3 != 0 ||
+            static_cast<std::size_t>(g.firstIndex) + g.indexCount > m_data.submeshes[0].size())
+            ok = false;
     for (const auto& sub : m_data.submeshes) {
         if (sub.size() % 3 != 0)
             ok = false;
@@ -52,6 +66,11 @@ void Mesh::Refresh() const {
 const Bounds& Mesh::LocalBounds() const {
     Refresh();
     return m_bounds;
+}
+
+std::size_t Mesh::PartCount() const {
+    Refresh();
+    return m_partCount;
 }
 
 bool Mesh::IsValid() const {

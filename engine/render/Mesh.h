@@ -34,6 +34,8 @@ public:
     // True when every index names a vertex, every sub-mesh is whole triangles and every per-vertex
     // array is empty or as long as the positions. An invalid mesh is never drawn.
     bool IsValid() const;
+    // One more than the highest MeshData::parts index (0 without parts).
+    std::size_t PartCount() const;
     std::size_t SubmeshCount() const { return m_data.submeshes.size(); }
     std::size_t TriangleCount() const;
     std::size_t TriangleCount(std::size_t submesh) const;
@@ -57,6 +59,7 @@ private:
     mutable std::uint64_t m_checkedVersion = 0;
     mutable Bounds m_bounds;
     mutable bool m_valid = false;
+    mutable std::size_t m_partCount = 0;
     mutable GpuState m_gpu;
 };
 

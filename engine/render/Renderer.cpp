@@ -24,8 +24,46 @@ void Renderer::BeginView(const RenderView& view) {
 void Renderer::Draw(const DrawItem& item) {
     if (item.mesh == nullptr || !item.mesh->IsValid())
         return;
-    ++m_current.renderersDrawn;
     const Mesh& mesh = *item.mesh;
+    if (!item.parts.empty()) {
+        if (item.parts.size() > DrawItem::kMaxParts || item.partColors.size() != item.parts.size() ||
+            mesh.SubmeshCount() == 0 || mesh.Data().parts.size() != mesh.Data().positions.size() ||
+            mesh.PartCount() > item.parts.size())
+            return;
+        const std::size_t tris = mesh.TriangleCount(0);
+        if (tris == 0)
+            return;
+        ++m_current.renderersDrawn;
+        ++m_current.drawCalls;
+        m_current.triangles += tris;
+        const Material* material = &DefaultMaterial();
+        if (!item.materials.empty() && item.materials.front())
+            material = item.materials.front().get();
+        OnDrawParts(mesh, *material, item);
+        return;
+    }
+    if (!item.indexRuns.empty()) {
+        if (mesh.SubmeshCount() != 1)
+            return;
+        const std::size_t indices = mesh.Data().submeshes[0].size();
+        std::size_t tris = 0;
+        for (const glm::uvec2& run : item.indexRuns) {
+            if (static_cast<std::size_t>(run.x) + run.y > indices || run.y % 3 != 0)
+                return;
+            tris += run.y / 3;
+        }
+        ++m_current.renderersDrawn;
+        if (tris == 0)
+            return;
+        m_current.drawCalls += item.indexRuns.size();
+        m_current.triangles += tris;
+        const Material* material = &DefaultMaterial();
+        if (!item.materials.empty() && item.materials.front())
+            material = item.materials.front().get();
+        OnDrawRuns(mesh, *material, item);
+        return;
+    }
+    ++m_current.renderersDrawn;
     for (std::size_t i = 0; i < mesh.SubmeshCount(); ++i) {
         const std::size_t tris = mesh.TriangleCount(i);
         if (tris == 0)
@@ -40,6 +78,14 @@ void Renderer::Draw(const DrawItem& item) {
         m_current.triangles += tris;
         OnDrawSubmesh(mesh, i, *material, item.model);
     }
+}
+
+void Renderer::DrawSky(const RenderView& view) {
+    if (!view.lighting.sky)
+        return;
+    ++m_current.drawCalls;
+    m_current.triangles += kSkyTriangles;
+    OnDrawSky();
 }
 
 void Renderer::DrawWorld(const WorldBatch& batch) {

@@ -31,6 +31,10 @@ public:
     void BeginView(const RenderView& view);
     void Draw(const DrawItem& item);
     void CountCulled(std::size_t renderers = 1) { m_current.renderersCulled += renderers; }
+    // The view's sky gradient (Lighting::sky) over every pixel the geometry drawn so far leaves
+    // uncovered: called after the opaque meshes. Nothing when the view has no gradient.
+    void DrawSky(const RenderView& view);
+    static constexpr std::size_t kSkyTriangles = 2 * 8 * 16; // the sky's grid
     // World-space quads over the view's meshes, with its camera and light. A malformed batch (a
     // command past the vertices, vertices not in fours) is refused whole, with a warning.
     void DrawWorld(const WorldBatch& batch);
@@ -59,6 +63,11 @@ protected:
     virtual void OnBeginView(const RenderView& view) = 0;
     virtual void OnDrawSubmesh(const Mesh& mesh, std::size_t submesh, const Material& material,
                                const glm::mat4& model) = 0;
+    // A DrawItem with parts: its first sub-mesh in one call.
+    virtual void OnDrawParts(const Mesh& /*mesh*/, const Material& /*material*/, const DrawItem& /*item*/) {}
+    // A DrawItem with index runs: those runs of its first sub-mesh.
+    virtual void OnDrawRuns(const Mesh& /*mesh*/, const Material& /*material*/, const DrawItem& /*item*/) {}
+    virtual void OnDrawSky() {}
     virtual void OnDrawWorld(const WorldBatch& /*batch*/) {}
     virtual void OnDrawUi(const UiBatch& /*batch*/) {}
     virtual void OnPresent() = 0;

@@ -23,12 +23,14 @@ BlockWorldBuilder::Materials BlockWorldBuilder::MakeMaterials(std::string_view a
     engine::TextureOptions options;
     options.filter = engine::TextureFilter::Nearest;
     options.wrap = engine::TextureWrap::Clamp;
+    // Crisp texels and no mip levels: smaller levels of an atlas mix neighbouring pictures into lines
+    // along every block edge, and sampling without them is cheaper.
+    options.mipmaps = false;
     const auto texture = engine::TextureCache::Load(atlasTexture, options);
     Materials m;
     m.opaque = engine::Material::Create({1, 1, 1, 1}, texture);
-    m.opaque->name = "Blocks";
-    m.opaque->alphaCutoff = 0.5f; // leaves have holes
-    m.water = engine::Material::Create({1, 1, 1, 0.8f}, texture);
+    m.opaque->name = "Blocks"; // solid cubes have no holes: drawn without a cut-off, in the opaque pass
+    m.water = engine::Material::Create({1, 1, 1, 0.55f}, texture);
     m.water->name = "Blocks water";
     m.water->doubleSided = true; // the surface is seen from below when swimming
     m.plants = engine::Material::Create({1, 1, 1, 1}, texture);

@@ -10,7 +10,11 @@
 // `water` (drawn transparent), PLANT and LEAF in `plants` (drawn alpha-cut). Water and plants are not
 // solid.
 // Positions are relative to the chunk origin (BlockSpace::ChunkOrigin); texture coordinates come from
-// the definitions' UV arrays, normals from the tables.
+// the definitions' UV arrays (pulled in by a quarter texel of a 16-pixel picture), normals from the
+// tables. Vertex colours carry baked ambient occlusion on cube faces: each corner is darkened by the
+// solid cubes among the three cells in front of the face around it (two sides and the diagonal), and
+// each quad is split along its brighter diagonal; water and plants are white. The opaque mesh is
+// written side by side, one engine::FaceGroup per side.
 
 #include "engine/render/MeshData.h"
 #include "game/blocks/BlockData.h"

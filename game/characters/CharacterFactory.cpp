@@ -16,6 +16,7 @@
 #include "engine/render/WorldLabel.h"
 #include "game/characters/BodyPart.h"
 #include "game/characters/CharacterAnimation.h"
+#include "game/characters/CharacterHUD.h"
 #include "game/characters/LocalPlayerInput.h"
 #include "game/characters/PlayerCharacterEntity.h"
 
@@ -180,6 +181,7 @@ void CharacterFactory::BuildBody(engine::GameObject& root, BaseCharacterEntity& 
     // The name plate: its first child holds the text.
     auto plate = engine::CreateGameObject("NickLabel", &transform);
     plate->GetTransform().SetLocalPosition(glm::vec3(0.0f, kNickHeight, 0.0f));
+    plate->AddComponent<CharacterHUD>(); // turns the plate to the camera
     auto text = engine::CreateGameObject("NickText", &plate->GetTransform());
     auto& label = text->AddComponent<engine::WorldLabel>();
     label.height = 0.22f;

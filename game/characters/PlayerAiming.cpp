@@ -11,6 +11,7 @@
 #include "game/Scripts/Manager/SettingsManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/characters/BodyPart.h"
+#include "game/characters/PlayerCameraEntity.h"
 #include "game/characters/PlayerCharacterEntity.h"
 #include "game/data/GameDataBase.h"
 #include "game/data/WeaponData.h"
@@ -170,15 +171,22 @@ void PlayerCharacterEntity::SniperScope(WeaponEntity& weapon) {
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayWeaponSound(*weapon.data, audioSource.Get(), SoundType::Zoom);
     engine::Camera* camera = ViewCamera();
+    PlayerCameraEntity* controller =
+        camera != nullptr ? camera->GetGameObject().GetComponent<PlayerCameraEntity>() : nullptr;
     if (_isAim) {
         const float zoom = weapon.data->zoom > 0.0f ? weapon.data->zoom : 1.0f;
         SetFieldOfView(defaultFieldOfViewCamera / zoom);
         if (camera != nullptr) {
+            // Beside the pivot: only the sideways part of the view's place is kept.
             engine::Transform& view = camera->GetGameObject().GetTransform();
             view.SetLocalPosition(glm::vec3(view.LocalPosition().x, 0.0f, 0.0f));
         }
+        if (controller != nullptr)
+            controller->TurnSniperMode(true);
         SetBodyDrawn(false);
     } else {
+        if (controller != nullptr)
+            controller->TurnSniperMode(false);
         SetFieldOfView(defaultFieldOfViewCamera);
         SetBodyDrawn(true);
         if (camera != nullptr)
@@ -194,8 +202,14 @@ void PlayerCharacterEntity::CancelAim() {
     if (MatchHud* hud = MatchHud::Current())
         hud->ShowScope(false, {});
     SetFieldOfView(defaultFieldOfViewCamera);
-    if (HasScope(GetSelectedWeaponEntity()))
+    if (HasScope(GetSelectedWeaponEntity())) {
         SetBodyDrawn(true);
+        if (engine::Camera* camera = ViewCamera())
+            if (auto* controller = camera->GetGameObject().GetComponent<PlayerCameraEntity>()) {
+                controller->SetEnabled(true);
+                controller->TurnSniperMode(false);
+            }
+    }
 }
 
 // --- Characters in view and auto-aim ------------------------------------------------------------------

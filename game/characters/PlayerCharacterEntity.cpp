@@ -18,6 +18,8 @@
 #include "game/audio/AudioManager.h"
 #include "game/characters/CharacterAnimation.h"
 #include "game/characters/LocalPlayerInput.h"
+#include "game/characters/MainCamera.h"
+#include "game/characters/PlayerCameraEntity.h"
 #include "game/session/MatchHud.h"
 #include "game/session/PhotonTeamUtil.h"
 #include "game/session/RemoteText.h"
@@ -121,14 +123,18 @@ void PlayerCharacterEntity::InitCamera() {
     }
     auto bind = [](PlayerCharacterEntity& self) {
         engine::GameObject* eyes = self.cameraParent.Get();
-        engine::Camera* camera = engine::Camera::Main();
+        engine::Camera* camera = MainCamera::Camera();
         if (eyes == nullptr || camera == nullptr)
             return;
         eyes->SetActive(true);
-        engine::Transform& transform = camera->GetGameObject().GetTransform();
-        transform.SetParent(&eyes->GetTransform(), false);
-        transform.SetLocalPosition(kCameraOffset);
-        transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        engine::GameObject& view = camera->GetGameObject();
+        auto* controller = view.GetComponent<PlayerCameraEntity>();
+        if (controller == nullptr) {
+            controller = &view.AddComponent<PlayerCameraEntity>();
+            controller->parentPos = eyes->GetTransform().LocalPosition();
+        }
+        controller->SetEnabled(true);
+        controller->Bind(eyes->GetTransform());
         camera->nearClipPlane = 0.05f;
         if (!self._isAim)
             self.defaultFieldOfViewCamera = camera->fieldOfView;

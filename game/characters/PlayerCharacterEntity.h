@@ -36,8 +36,6 @@ public:
     static constexpr float kVisibleRayLength = 30.0f;
     static constexpr float kInRangeDistance = 100.0f;
     static constexpr float kDefaultRaycastDistance = 10.0f;
-    // Where the view sits on the view pivot: above the capsule's centre, as far from any wall as it can be.
-    static constexpr glm::vec3 kCameraOffset{0.0f, 0.0f, 0.0f};
     // A character that falls this far below the arena has fallen out of it: a death by its own hand.
     static constexpr float kFallDeathHeight = -20.0f;
 

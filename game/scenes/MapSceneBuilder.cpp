@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/pickups/ArenaHazards.h"
 #include "game/session/ArenaHolder.h"
 #include "game/session/RoomSceneManager.h"
@@ -132,7 +132,7 @@ bool MapSceneBuilder::Build(engine::Scene& scene, const std::string& sceneName) 
     match->cameraPosition = cameraPosition;
     match->cameraRotation = engine::Transform::QuatToEuler(cameraRotation);
 
-    engine::CreateGameObject("MatchHud")->AddComponent<MatchTextHud>();
+    engine::CreateGameObject("PlayerUI")->AddComponent<PlayerUI>();
     return true;
 }
 

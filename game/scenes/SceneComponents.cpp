@@ -3,7 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/Scripts/Util/CanvasUtil.h"
 #include "game/hud/ExitMatchDialog.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/session/RoomPlayersManager.h"
 #include "game/session/RoomSceneManager.h"
 #include "game/session/SpawnAreaEntity.h"
@@ -44,7 +44,7 @@ void SceneComponents::Register() {
     registry.Register<RoomSceneManager>("RoomSceneManager");
     registry.Register<RoomPlayersManager>("RoomPlayersManager");
     registry.Register<SpawnAreaEntity>("SpawnAreaEntity");
-    registry.Register<MatchTextHud>("MatchTextHud");
+    registry.Register<PlayerUI>("PlayerUI");
     registry.Register<ExitMatchDialog>("ExitMatchDialog");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -78,6 +79,8 @@ engine::Handle<engine::GameObject> ArenaSceneBuilder::Build(const LoadedArena& l
     auto sun = engine::CreateGameObject("Sun", &root->GetTransform());
     sun->GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(50.0f, -30.0f, 0.0f))));
     sun->AddComponent<engine::Light>();
+    // The sky from the horizon up and the fog that fades the far side of the arena into it.
+    engine::CreateGameObject("Atmosphere", &root->GetTransform())->AddComponent<engine::Atmosphere>();
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -70,8 +71,15 @@ bool Flies(glm::vec3 direction) {
     return std::isfinite(length) && length > 1e-6f;
 }
 
-std::string Key(std::string_view prefix, const std::string& id) {
-    return std::string(prefix) + id;
+// The pool key `prefix` + `id`, kept in `key`: rebuilt only when it changes, so a projectile that
+// keeps flying for the same weapon builds no string per shot.
+const std::string& Key(std::string& key, std::string_view prefix, std::string_view id) {
+    if (key.size() != prefix.size() + id.size() || key.compare(0, prefix.size(), prefix) != 0 ||
+        key.compare(prefix.size(), std::string::npos, id) != 0) {
+        key.assign(prefix);
+        key.append(id);
+    }
+    return key;
 }
 
 } // namespace
@@ -88,6 +96,11 @@ void ProjectileEntity::Awake() {
         _audioSource = source->GetHandleAs<engine::AudioSource>();
     if (const engine::SphereCollider* sphere = _sphereCollider.Get())
         _projectileRadius = sphere->Radius();
+    if (!std::isfinite(_projectileRadius) || _projectileRadius <= 0.0f) {
+        engine::log::Warning(kChannel, "{}: projectile radius {} is not a positive size; {} is used",
+                             GetGameObject().GetName(), _projectileRadius, kDefaultRadius);
+        _projectileRadius = kDefaultRadius;
+    }
     // The template's own trails (a flight effect attached later is not one of them).
     for (engine::ParticleSystem* system :
          GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) {
@@ -97,6 +110,10 @@ void ProjectileEntity::Awake() {
             continue;
         _trails.push_back(Trail{system->GetHandleAs<engine::ParticleSystem>(), {}, glm::vec3(0.0f)});
     }
+}
+
+void ProjectileEntity::DeclareFields(engine::FieldVisitor& visitor) {
+    visitor.Field("radius", _projectileRadius);
 }
 
 bool ProjectileEntity::DealsDamageHere(int32_t ownerId) {
@@ -161,7 +178,7 @@ void ProjectileEntity::Shoot(const ProjectileEntityData& data) {
     }
 
     if (engine::GameObject* flight =
-            EffectPlayback::Take(Key("ProjectileParticle_", record.id), record.projectileEffect,
+            EffectPlayback::Take(Key(_flightKey, "ProjectileParticle_", record.id), record.projectileEffect,
                                  data.startPoint, rotation, &GetGameObject().GetTransform())) {
         flight->SetActive(true);
         EffectPlayback::Play(*flight);
@@ -292,7 +309,7 @@ void ProjectileEntity::Impact(glm::vec3 normal) {
     const glm::vec3 position = GetGameObject().GetTransform().Position();
     // Effects spray along their +Z: out of the surface.
     const glm::quat rotation = LookAlong(normal);
-    const std::string key = Key("Impact_", record.id);
+    const std::string& key = Key(_impactKey, "Impact_", record.id);
     engine::GameObject* effect = EffectPlayback::Take(key, record.impactEffect, position, rotation);
     if (effect == nullptr)
         return;
@@ -326,6 +343,8 @@ void ProjectileEntity::Impact(glm::vec3 normal) {
 }
 
 void ProjectileEntity::ResetTrails() {
+    if (_trails.empty())
+        return; // a bullet's: nothing to restart
     for (const Trail& trail : _trails)
         if (engine::ParticleSystem* system = trail.system.Get()) {
             system->Clear();
@@ -393,7 +412,8 @@ void ProjectileEntity::ReleaseFlightEffect() {
             if (engine::ParticleSystem* system = handle.Get())
                 system->Stop();
     }(std::move(handles)));
-    EffectPlayback::PoolAfter(Key("ProjectileParticle_", _projectileData->id), *flight, kEffectSeconds);
+    EffectPlayback::PoolAfter(Key(_flightKey, "ProjectileParticle_", _projectileData->id), *flight,
+                              kEffectSeconds);
 }
 
 void ProjectileEntity::ReturnToPool() {
@@ -402,7 +422,7 @@ void ProjectileEntity::ReturnToPool() {
         detonator->RemoveAllListeners();
     if (engine::Rigidbody* body = _rigidbody.Get())
         body->SetVelocity(glm::vec3(0.0f));
-    PoolManager::Instance().Pool(Key("Projectile_", _id), GetGameObject());
+    PoolManager::Instance().Pool(Key(_poolKey, "Projectile_", _id), GetGameObject());
 }
 
 } // namespace game

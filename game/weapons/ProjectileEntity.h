@@ -6,6 +6,10 @@
 // turns a contact into damage: the shooter's own (the host for a bot's projectile). Bullets hurt
 // the body part they strike; missiles and grenades explode and hurt everyone within their blast.
 //
+// A bullet's template carries no Rigidbody or SphereCollider: it moves its transform itself and
+// sweeps a sphere of its saved "radius". Rockets and grenades keep a body (a grenade bounces, a
+// rocket goes off on its collider's contact); their collider's radius is the sweeps' radius.
+//
 // Projectile objects are pooled under "Projectile_" + weapon id; their flight effects under
 // "ProjectileParticle_" + projectile id, impacts under "Impact_" + projectile id.
 
@@ -40,6 +44,7 @@ public:
     static constexpr float kContactLift = 0.15f; // out of the surface, where it ends
     static constexpr float kEffectSeconds = 1.0f;
     static constexpr int kLayer = 10;
+    static constexpr float kDefaultRadius = 0.05f;
 
     // Launches it; without a direction to fly along (not a number, endless or of no length) or
     // from a start that is not finite it goes straight back to its pool.
@@ -62,6 +67,11 @@ public:
 
     std::string_view TypeName() const override { return "ProjectileEntity"; }
 
+    // The sphere its sweeps use: its SphereCollider's radius when it has one, else its own saved
+    // "radius" (a bullet flies without a body or collider).
+    float Radius() const { return _projectileRadius; }
+    void DeclareFields(engine::FieldVisitor& visitor) override;
+
 protected:
     void Awake() override;
     void FixedUpdate() override;
@@ -81,13 +91,14 @@ private:
     std::shared_ptr<const ProjectileData> _projectileData;
     engine::Handle<engine::GameObject> _projectileParticle;
     std::string _id;
+    std::string _poolKey, _flightKey, _impactKey; // its pools' names, kept from shot to shot
     engine::Handle<engine::Rigidbody> _rigidbody;
     engine::Handle<engine::SphereCollider> _sphereCollider;
     engine::Handle<engine::AudioSource> _audioSource;
     glm::vec3 _direction{0.0f, 0.0f, 1.0f};
     double _lifeTime = 0.0;
     float _damageArea = -1.0f;
-    float _projectileRadius = 0.05f;
+    float _projectileRadius = kDefaultRadius;
     float _speed = 0.0f;
     float _penetration = 0.0f;
     float _maxNoGravityDistance = 0.0f;

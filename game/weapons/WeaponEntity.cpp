@@ -5,7 +5,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
@@ -235,13 +234,13 @@ bool WeaponEntity::CheckStuckInWall() {
         return true;
     const glm::vec3 muzzle = Muzzle().GetTransform().Position();
     const glm::vec3 grip = GetGameObject().GetTransform().Position();
-    for (engine::Collider* collider : engine::Physics::OverlapCapsule(
-             muzzle, grip, kStuckProbeRadius, engine::Layers::kAll, engine::QueryTriggerInteraction::Ignore))
-        if (collider != nullptr && collider->GetGameObject().GetLayer() == engine::Layers::kDefault) {
-            _shortDelay = now + kStuckDelay;
-            return true;
-        }
-    return false;
+    // Anything on layer "Default" between the muzzle and the grip (a collider takes its object's layer).
+    if (!engine::Physics::CheckCapsule(muzzle, grip, kStuckProbeRadius,
+                                       engine::Layers::Bit(engine::Layers::kDefault),
+                                       engine::QueryTriggerInteraction::Ignore))
+        return false;
+    _shortDelay = now + kStuckDelay;
+    return true;
 }
 
 void WeaponEntity::SetModelRenderersEnabled(bool enabled) {

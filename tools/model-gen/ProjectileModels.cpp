@@ -115,15 +115,20 @@ ProjectileModel BuildProjectileModel(const ModelRequest& request) {
 
 nlohmann::json ProjectileTemplate(const ModelRequest& request, const ProjectileModel& model) {
     nlohmann::json root = ObjectJson(LastComponent(request.name), kProjectileLayer);
-    AddComponent(root, "Rigidbody", {{"mass", Metres(model.mass)}, {"useGravity", false}});
-    AddComponent(root, "SphereCollider", {{"radius", Metres(model.radius)}, {"isTrigger", model.isTrigger}});
+    // A bullet's flight is its own sweep each step: it needs no body in the physics world. Rockets
+    // and grenades keep theirs (a grenade bounces, a rocket goes off on its collider's contact).
+    if (model.kind != ProjectileKind::Bullet) {
+        AddComponent(root, "Rigidbody", {{"mass", Metres(model.mass)}, {"useGravity", false}});
+        AddComponent(root, "SphereCollider",
+                     {{"radius", Metres(model.radius)}, {"isTrigger", model.isTrigger}});
+    }
     nlohmann::json audio{{"spatialBlend", 1.0}, {"playOnAwake", false}};
     if (!request.projectileSound.empty()) {
         audio["clip"] = request.projectileSound;
         audio["loop"] = true;
     }
     AddComponent(root, "AudioSource", std::move(audio));
-    AddComponent(root, "ProjectileEntity", nullptr);
+    AddComponent(root, "ProjectileEntity", {{"radius", Metres(model.radius)}});
     AddChild(root, ModelJson("Model", model.boxes, {}));
     if (!model.trailName.empty() && !model.trail.systems.empty()) {
         // The trail object carries the first system; the others ride on it as children.

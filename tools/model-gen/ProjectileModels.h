@@ -1,7 +1,8 @@
 #pragma once
 // Projectile templates: bullets (small bright slugs), rockets and the hand grenade (also the model a
-// thrown grenade shows). The root carries the physics (Rigidbody, SphereCollider), an AudioSource
-// and the ProjectileEntity on layer 10 ("Projectile"); its children are the visible "Model" and,
+// thrown grenade shows). The root carries an AudioSource and the ProjectileEntity (with its
+// "radius") on layer 10 ("Projectile"); rockets and grenades also a Rigidbody and a SphereCollider
+// (bullets fly by their own sweeps and need no body). Its children are the visible "Model" and,
 // for rockets, grenades and records that name a trail effect, a smoke trail whose name ends in
 // "Trail". +Z is the direction of flight.
 

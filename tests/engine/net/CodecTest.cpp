@@ -218,3 +218,43 @@ TEST(Protocol, RejectsMalformedMessages) {
                                               std::vector<std::uint8_t>(limits::kMaxUnreliablePayload + 1)});
     EXPECT_FALSE(DecodeClient(unreliable)) << "unreliable payload over its limit";
 }
+
+TEST(Protocol, ARelayedCallCarriesACompactHeaderAndRefusesMalformedOnes) {
+    // Type, target, sender, the object id as poses carry it (owner byte, serial 7 bits a byte) and
+    // the call number, then the arguments to the end: 7 bytes for a character's call.
+    const std::vector<std::uint8_t> args(52, 7);
+    const NetObjectId character = MakeObjectId(3, 200);
+    const auto wire = EncodeServer(RpcRelay{3, RpcTargetKind::All, character, 31, args});
+    EXPECT_EQ(wire.size(), args.size() + 7);
+    auto back = DecodeServer(wire);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<RpcRelay>(*back), (RpcRelay{3, RpcTargetKind::All, character, 31, args}));
+    // The widest values round-trip as well.
+    const RpcRelay widest{
+        std::numeric_limits<PlayerId>::min(), RpcTargetKind::Player, 0xFFFFFFFFu, 0xFFFF, {}};
+    back = DecodeServer(EncodeServer(widest));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<RpcRelay>(*back), widest);
+
+    const int type = static_cast<int>(MessageType::RpcRelay);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } malformed[] = {
+        {"a target that is neither", Bytes({type, 2, 1, 0, 1, 1})},
+        {"a sender in a longer form than needed", Bytes({type, 0, 0x81, 0x00, 0, 1, 1})},
+        {"a sender past 32 bits", Bytes({type, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F, 0, 1, 1})},
+        {"a sender that never ends", Bytes({type, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"a serial past 24 bits", Bytes({type, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1})},
+        {"a call number past 16 bits", Bytes({type, 0, 1, 0, 1, 0x80, 0x80, 0x04})},
+        {"cut off in the object id", Bytes({type, 0, 1, 0})},
+        {"cut off before the call number", Bytes({type, 0, 1, 0, 1})},
+    };
+    for (const Case& c : malformed)
+        EXPECT_FALSE(DecodeServer(c.bytes)) << c.what;
+    auto oversized = EncodeServer(RpcRelay{1, RpcTargetKind::All, 5, 1, {}});
+    oversized.resize(oversized.size() + limits::kMaxPayload + 1, 0);
+    EXPECT_FALSE(DecodeServer(oversized)) << "arguments over the payload limit";
+    oversized.resize(oversized.size() - 1);
+    EXPECT_TRUE(DecodeServer(oversized)) << "arguments at the limit";
+}

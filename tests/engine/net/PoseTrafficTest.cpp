@@ -6,9 +6,12 @@
 #include "NetTestSupport.h"
 #include "engine/core/Log.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace nettest;
 using namespace engine::net;
@@ -112,27 +115,41 @@ TEST_F(PoseTraffic, PosesOfSeveralPlayersTravelTogether) {
 TEST_F(PoseTraffic, CopiesMoveSmoothlyThroughTheGatheredPoses) {
     const NetObjectId id = a.Spawn("Prefabs/Character", {}, a.LocalPlayer());
     ASSERT_TRUE(Until([&] { return b.Objects().contains(id); }));
-    // Walking along +X at an even pace (about 6 m/s): the copy's path must go forward only, with
-    // neither jumps back (a late message making it overshoot and correct) nor ahead (a hold, then a
-    // snap to where the object is by then).
+    // Walking along +X at an even pace of 6 m/s of the clock: the copy's path must go forward only,
+    // with neither jumps back (a late message making it overshoot and correct) nor ahead (a hold,
+    // then a snap to where the object is by then). Speeds are read over spans of the clock, so a
+    // busy machine that runs the loop seldom does not read as a snap.
+    constexpr float kSpeed = 6.0f;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto secondsSince = [](Clock::time_point t) {
+        return std::chrono::duration<float>(Clock::now() - t).count();
+    };
     float x = 0.0f;
-    std::vector<float> seen;
+    std::vector<std::pair<float, float>> seen; // (seconds, position)
     For(1200ms, [&] {
-        x += 0.002f;
+        x = kSpeed * secondsSince(start);
         a.SetLocalPose(id, {{x, 0, 0}, glm::quat(1, 0, 0, 0)});
         if (auto p = b.InterpolatedPose(id))
-            seen.push_back(p->position.x);
+            seen.emplace_back(secondsSince(start), p->position.x);
     });
-    ASSERT_GT(seen.size(), 100u);
+    ASSERT_GT(seen.size(), 20u);
     float path = 0.0f;
-    float longest = 0.0f;
     for (std::size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_GT(seen[i], seen[i - 1] - 0.01f) << "sample " << i;
-        path += std::abs(seen[i] - seen[i - 1]);
-        longest = std::max(longest, seen[i] - seen[i - 1]);
+        EXPECT_GT(seen[i].second, seen[i - 1].second - 0.01f) << "sample " << i;
+        path += std::abs(seen[i].second - seen[i - 1].second);
     }
-    EXPECT_LT(longest, 0.1f) << "no hold and snap: the next pose is there before the copy needs it";
-    const float travelled = seen.back() - seen.front();
+    // No hold and snap: over any span of 50 ms or more, the copy moves at about the walking pace.
+    for (std::size_t i = 0, j = 0; i < seen.size(); ++i) {
+        while (j < seen.size() && seen[j].first < seen[i].first + 0.05f)
+            ++j;
+        if (j == seen.size())
+            break;
+        const float span = seen[j].first - seen[i].first;
+        EXPECT_LT(seen[j].second - seen[i].second, 1.5f * kSpeed * span + 0.03f)
+            << "from sample " << i << " to " << j;
+    }
+    const float travelled = seen.back().second - seen.front().second;
     EXPECT_GT(travelled, 0.5f * x) << "the copy keeps up, 100 ms behind";
     EXPECT_LT(path, travelled * 1.05f + 0.02f) << "no back and forth";
 }

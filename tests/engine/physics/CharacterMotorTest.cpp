@@ -12,8 +12,10 @@ constexpr float kDt = 0.02f;
 constexpr float kGravity = -9.81f;
 
 // A character walking the way the game drives it: horizontal speed from input, and a vertical
-// speed that gravity keeps pulling down (capped at one gravity unit per second).
-struct Walker : ::testing::Test {
+// speed that gravity keeps pulling down (capped at one gravity unit per second). Every case runs
+// twice: among box colliders, and among the same boxes as triangle meshes (as the arena's chunks
+// are), whose sweeps take the exact triangle tests instead of Bullet's cast.
+struct Walker : ::testing::TestWithParam<bool> {
     PhysicsWorld world;
     CharacterMotor::Settings settings;
     PhysicsWorld::QueryFilter solid;
@@ -29,12 +31,27 @@ struct Walker : ::testing::Test {
         Box({0, -0.5f, 0}, {60, 1, 60});
     }
 
+    static bool Meshes() { return GetParam(); }
+
     Id Box(glm::vec3 center, glm::vec3 size, glm::quat rotation = glm::quat(1, 0, 0, 0)) {
         PhysicsWorld::ColliderDesc d;
-        d.shape = ColliderShape::Box(size);
+        d.shape = Meshes() ? BoxMesh(size * 0.5f) : ColliderShape::Box(size);
         d.position = center;
         d.rotation = rotation;
         return world.AddCollider(d);
+    }
+
+    // The box's six faces as twelve triangles.
+    static ColliderShape BoxMesh(glm::vec3 h) {
+        ColliderShape shape;
+        shape.type = ColliderShape::Type::Mesh;
+        for (int i = 0; i < 8; ++i)
+            shape.vertices.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+        const std::uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                           {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (const auto& f : faces)
+            shape.indices.insert(shape.indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+        return shape;
     }
 
     void Frame(glm::vec3 horizontalVelocity) {
@@ -56,7 +73,7 @@ struct Walker : ::testing::Test {
     }
 };
 
-TEST_F(Walker, SettlesOnTheFloorAndStaysGrounded) {
+TEST_P(Walker, SettlesOnTheFloorAndStaysGrounded) {
     position = {0, 2, 0};
     Frames(60);
     EXPECT_TRUE(grounded);
@@ -68,7 +85,7 @@ TEST_F(Walker, SettlesOnTheFloorAndStaysGrounded) {
     EXPECT_NEAR(position.y, settings.skinWidth, 0.02f);
 }
 
-TEST_F(Walker, ClimbsLedgesUpToTheStepOffsetOnly) {
+TEST_P(Walker, ClimbsLedgesUpToTheStepOffsetOnly) {
     struct Case {
         float height;
         bool climbs;
@@ -94,7 +111,7 @@ TEST_F(Walker, ClimbsLedgesUpToTheStepOffsetOnly) {
     }
 }
 
-TEST_F(Walker, SlidesAlongAWallWithoutPassingIt) {
+TEST_P(Walker, SlidesAlongAWallWithoutPassingIt) {
     Box({0, 1.5f, 3}, {20, 3, 1}); // wall face at z = 2.5
     Frames(10);
     Frames(100, {1, 0, 2}); // into the wall at an angle
@@ -107,7 +124,7 @@ TEST_F(Walker, SlidesAlongAWallWithoutPassingIt) {
     EXPECT_LT(position.z, 2.5f - settings.radius + 0.01f);
 }
 
-TEST_F(Walker, JumpsLandsAndIsGroundedAgain) {
+TEST_P(Walker, JumpsLandsAndIsGroundedAgain) {
     Frames(20);
     ASSERT_TRUE(grounded);
     float ground = position.y;
@@ -127,7 +144,7 @@ TEST_F(Walker, JumpsLandsAndIsGroundedAgain) {
     EXPECT_NEAR(position.y, ground, 0.02f);
 }
 
-TEST_F(Walker, HeadHitsTheCeiling) {
+TEST_P(Walker, HeadHitsTheCeiling) {
     Box({0, 2.7f, 0}, {4, 0.2f, 4}); // ceiling underside at 2.6
     Frames(20);
     ASSERT_FALSE(allFlags & CharacterMotor::kAbove);
@@ -142,7 +159,7 @@ TEST_F(Walker, HeadHitsTheCeiling) {
     EXPECT_GT(top, 2.4f);
 }
 
-TEST_F(Walker, WalksUpGentleSlopesAndNotSteepOnes) {
+TEST_P(Walker, WalksUpGentleSlopesAndNotSteepOnes) {
     struct Case {
         float degrees;
         bool climbs;
@@ -169,7 +186,7 @@ TEST_F(Walker, WalksUpGentleSlopesAndNotSteepOnes) {
     }
 }
 
-TEST_F(Walker, StartingInsideABoxIsPushedOut) {
+TEST_P(Walker, StartingInsideABoxIsPushedOut) {
     Frames(5);
     Id crate = Box({0.3f, 0.5f, 0}, {1, 1, 1}); // overlaps the capsule
     Frames(5);
@@ -179,7 +196,7 @@ TEST_F(Walker, StartingInsideABoxIsPushedOut) {
     EXPECT_TRUE(outside) << position.x << " " << position.y;
 }
 
-TEST_F(Walker, SkippedCollidersDoNotBlock) {
+TEST_P(Walker, SkippedCollidersDoNotBlock) {
     Id ghost = Box({2, 1, 0}, {1, 2, 4});
     solid.skip = [ghost](Id id) { return id == ghost; };
     Frames(10);
@@ -187,7 +204,7 @@ TEST_F(Walker, SkippedCollidersDoNotBlock) {
     EXPECT_GT(position.x, 3.5f);
 }
 
-TEST_F(Walker, BadInputLeavesItWhereItIs) {
+TEST_P(Walker, BadInputLeavesItWhereItIs) {
     Frames(10);
     glm::vec3 before = position;
     auto r = CharacterMotor::Move(world, settings, position, {std::nanf(""), 0, 0}, true, solid);
@@ -199,6 +216,11 @@ TEST_F(Walker, BadInputLeavesItWhereItIs) {
     EXPECT_GT(s.radius, 0.0f);
     EXPECT_GE(s.height, 2.0f * s.radius);
 }
+
+INSTANTIATE_TEST_SUITE_P(BoxesAndMeshes, Walker, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "AmongMeshes" : "AmongBoxes");
+                         });
 
 } // namespace
 } // namespace engine

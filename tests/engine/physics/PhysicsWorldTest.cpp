@@ -182,6 +182,20 @@ TEST_F(WorldFixture, OverlapCapsuleFindsTouchedCollidersByMask) {
     onlyDefault.mask = Layers::GetMask("Default");
     EXPECT_EQ(world.OverlapCapsule({0, 0.5f, 0.5f}, {0, 3, 0.5f}, 0.5f, onlyDefault), std::vector<Id>{wall});
     EXPECT_TRUE(world.OverlapCapsule({0, 0.5f, -2}, {0, 3, -2}, 0.5f, all).empty());
+
+    // The yes-or-no form answers the same by mask, triggers and bad input.
+    PhysicsWorld::QueryFilter onlyParts;
+    onlyParts.mask = Layers::GetMask("BodyPart");
+    EXPECT_TRUE(world.CheckCapsule({0, 0.5f, 0.5f}, {0, 3, 0.5f}, 0.5f, onlyDefault));
+    EXPECT_TRUE(world.CheckCapsule({0, 0.5f, 0.5f}, {0, 3, 0.5f}, 0.5f, onlyParts));
+    EXPECT_FALSE(world.CheckCapsule({0, 0.5f, 0.5f}, {0, 1.5f, 0.5f}, 0.5f, onlyParts)) << "the wall only";
+    EXPECT_TRUE(world.CheckCapsule({0, 0.5f, 0.5f}, {0, 1.5f, 0.5f}, 0.5f, onlyDefault));
+    EXPECT_FALSE(world.CheckCapsule({0, 0.5f, -2}, {0, 3, -2}, 0.5f, all));
+    EXPECT_FALSE(world.CheckCapsule({0, 0.5f, 0.5f}, {0, 3, 0.5f}, -1.0f, all));
+    Box({0, 1, -4}, {1, 1, 1}, Layers::kDefault, true); // a trigger
+    EXPECT_FALSE(world.CheckCapsule({0, 0.5f, -4}, {0, 2, -4}, 0.3f, all)) << "triggers ignored";
+    all.triggers = QueryTriggerInteraction::Collide;
+    EXPECT_TRUE(world.CheckCapsule({0, 0.5f, -4}, {0, 2, -4}, 0.3f, all));
 }
 
 TEST_F(WorldFixture, SkipFilterHidesChosenColliders) {

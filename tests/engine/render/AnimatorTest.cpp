@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "tests/engine/render/AllocationCounter.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -253,6 +254,47 @@ TEST_F(AnimatorFixture, MasksLimitALayerAndAdditiveLayersAddOnceToAFreshPose) {
     tail.SetLocalEulerAngles({20, 0, 0}); // a script turns it
     animator.Advance(0.1f);
     EXPECT_NEAR(PitchOf(tail), 25.0f, 0.01f);
+}
+
+TEST_F(AnimatorFixture, ASteadyFrameAllocatesNothing) {
+    // Every kind of work a character's animator does each frame: a blended locomotion whose speed
+    // is a parameter, transitions checked (with long parameter names), cross-fades, events, an
+    // upper-body layer and an additive one.
+    auto ctrl = std::make_shared<AnimatorController>();
+    const std::string speed = "LocomotionSpeedParameter", grounded = "CharacterIsStandingOnGround";
+    ctrl->parameters = {{speed, AnimatorParameterType::Float}, {grounded, AnimatorParameterType::Bool, 1.0f}};
+    AnimatorState move;
+    move.name = "Move";
+    move.blendParameter = speed;
+    move.speedParameter = speed;
+    move.motions = {{Hold("Walk", 10.0f), 1.0f}, {Hold("Jog", 20.0f), 2.0f}, {Hold("Run", 30.0f), 4.0f}};
+    for (AnimatorBlendMotion& m : move.motions) { // a footstep on every clip: the heaviest one fires
+        auto clip = std::make_shared<AnimationClip>(*m.clip);
+        clip->events = {{0.1f, "Step"}, {0.6f, "Step"}};
+        m.clip = clip;
+    }
+    AnimatorLayer base{"Base", {{"Stand", Hold("Stand", 0.0f)}, move}, "Stand", {}, 1.0f};
+    base.transitions = {
+        {"Stand", "Move", {{speed, Mode::Greater, 0.5f}, {grounded, Mode::If}}, false, 1.0f, 0.2f},
+        {"Move", "Stand", {{speed, Mode::Less, 0.5f}}, false, 1.0f, 0.2f}};
+    AnimatorLayer add{"Lean", {{"Lean", Hold("Lean", 5.0f)}}, "", {}, 1.0f};
+    add.additive = true;
+    ctrl->layers = {base, add};
+    animator.SetController(ctrl);
+    int steps = 0;
+    animator.onEvent = [&](const std::string&) { ++steps; };
+
+    const auto frame = [&](int i) {
+        animator.SetFloat(speed, 0.4f + 0.05f * static_cast<float>(i % 80)); // 0.4 to 4.35: stand, blend, run
+        animator.Advance(0.02f);
+    };
+    for (int i = 0; i < 80; ++i)
+        frame(i); // the first frames find the posed transforms
+    testing::StartCountingAllocations();
+    for (int i = 0; i < 400; ++i)
+        frame(i);
+    EXPECT_EQ(testing::StopCountingAllocations(), 0u);
+    EXPECT_GT(steps, 0) << "the events fired meanwhile";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -172,6 +173,108 @@ TEST_F(GlRendererTest, FogFadesDistantThingsIntoTheSky) {
     EXPECT_TRUE(IsSky(img->At(f.x, f.y))) << "past the fog's end only the fog colour shows";
 }
 
+TEST_F(GlRendererTest, OpaqueMaterialsIgnoreTexelAlphaCutOutsDropIt) {
+    // Left column opaque red, right column transparent green.
+    auto tex = Texture::FromPixels(2, 1, {255, 0, 0, 255, 0, 255, 0, 0},
+                                   {TextureFilter::Nearest, TextureWrap::Clamp, false});
+    ASSERT_TRUE(tex);
+    auto solid = Material::Create(glm::vec4(1), tex);
+    solid->lit = false;
+    auto cut = Material::Create(glm::vec4(1), tex);
+    cut->lit = false;
+    cut->alphaCutoff = 0.5f;
+    const Mesh quad(MeshFactory::Quad(1.6f, 1.6f));
+    const std::vector<std::shared_ptr<Material>> solidMats{solid}, cutMats{cut};
+    const glm::vec3 leftQuad{-1, 0, 0}, rightQuad{1, 0, 0};
+    RenderView view = View();
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&quad, solidMats, glm::translate(glm::mat4(1), leftQuad)});
+    renderer->Draw({&quad, cutMats, glm::translate(glm::mat4(1), rightQuad)});
+    // Back to the opaque program after the cut-out one: it must not keep cutting.
+    renderer->Draw({&quad, solidMats, glm::translate(glm::mat4(1), glm::vec3(0, 1.8f, 0))});
+    const auto img = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(img);
+    const auto px = [&](glm::vec3 p) {
+        const glm::ivec2 q = PixelOf(view, p);
+        return img->At(q.x, q.y);
+    };
+    EXPECT_EQ(Dominant(px(leftQuad + glm::vec3(-0.4f, 0, 0))), 0);
+    EXPECT_EQ(Dominant(px(leftQuad + glm::vec3(0.4f, 0, 0))), 1) << "opaque: the texel's alpha is ignored";
+    EXPECT_EQ(Dominant(px(rightQuad + glm::vec3(-0.4f, 0, 0))), 0);
+    EXPECT_TRUE(IsSky(px(rightQuad + glm::vec3(0.4f, 0, 0)))) << "cut out: the sky shows through";
+    EXPECT_EQ(Dominant(px(glm::vec3(0.4f, 1.8f, 0))), 1);
+}
+
+TEST_F(GlRendererTest, SkyGradientFillsOnlyWhatGeometryLeavesAndBlendedSurfacesShowWhatIsBehind) {
+    const Mesh box(MeshFactory::Box());
+    auto red = Material::Create({0.9f, 0.1f, 0.1f, 1});
+    red->lit = false;
+    auto water = Material::Create({0.1f, 0.2f, 0.9f, 0.5f});
+    water->lit = false;
+    const std::vector<std::shared_ptr<Material>> redMats{red}, waterMats{water};
+    RenderView view = View();
+    view.camera.position = {0, 0, -8};
+    view.lighting.sky = true;
+    view.lighting.skyHorizon = {0.9f, 0.9f, 0.5f};
+    view.lighting.skyZenith = {0.1f, 0.2f, 0.6f};
+    view.clearColor = {1, 0, 1, 1}; // must not show where the sky is drawn
+    const glm::vec3 behind{-1, 0, 0}, front{-1, 0, -3}, open{1.5f, -1, 0};
+
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&box, redMats, glm::translate(glm::mat4(1), behind)});
+    renderer->DrawSky(view);
+    renderer->Draw({&box, waterMats, glm::translate(glm::mat4(1), front)});
+    const auto img = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(renderer->LastFrameStats().drawCalls, 3u);
+
+    const glm::ivec2 b = PixelOf(view, behind + glm::vec3(-0.3f, 0.3f, 0));
+    const glm::u8vec4 mixed = img->At(b.x, b.y);
+    EXPECT_GT(mixed.r, 90) << "the red box shows through the water in front of it";
+    EXPECT_GT(mixed.b, 90) << "tinted by the water";
+    const glm::ivec2 below = PixelOf(view, open + glm::vec3(0, -1.5f, 0));
+    const glm::u8vec4 horizon = img->At(below.x, below.y);
+    EXPECT_NEAR(horizon.r, 230, 3) << "below the horizon the sky is the horizon's colour";
+    EXPECT_NEAR(horizon.b, 128, 3);
+    const glm::u8vec4 top = img->At(img->Width() / 2, 0);
+    EXPECT_LT(top.r, horizon.r - 40) << "towards the zenith";
+    EXPECT_GT(top.b, horizon.b - 10);
+    const glm::u8vec4 higher = img->At(img->Width() / 2, 0),
+                      lower = img->At(img->Width() / 2, img->Height() / 2 - 10);
+    EXPECT_LT(higher.r, lower.r) << "darkening upwards";
+    for (const glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(img->Width() - 1, img->Height() - 1)})
+        EXPECT_NE(img->At(p.x, p.y), glm::u8vec4(255, 0, 255, 255)) << "no clear colour left";
+}
+
+TEST_F(GlRendererTest, SunLightsEachFaceByItsAngle) {
+    const Mesh box(MeshFactory::Box());
+    const std::vector<std::shared_ptr<Material>> grey{Material::Create({0.8f, 0.8f, 0.8f, 1})};
+    RenderView view = View();
+    view.camera.position = {-3, 3, -5};
+    view.camera.rotation = glm::quatLookAtLH(glm::normalize(-view.camera.position), glm::vec3(0, 1, 0));
+    // A high sun behind the camera, more from the front than from the left.
+    view.lighting.lightDirection = glm::normalize(glm::vec3(0.4f, -1.0f, 0.7f));
+    renderer->BeginFrame();
+    renderer->BeginView(view);
+    renderer->Draw({&box, grey, glm::mat4(1)});
+    const auto img = renderer->ReadPixels();
+    renderer->Present();
+    ASSERT_TRUE(img);
+    const auto luma = [&](glm::vec3 p) {
+        const glm::ivec2 q = PixelOf(view, p);
+        const glm::u8vec4 c = img->At(q.x, q.y);
+        return c.r + c.g + c.b;
+    };
+    const int top = luma({0, 0.5f, 0}), front = luma({0, 0, -0.5f}), left = luma({-0.5f, 0, 0});
+    EXPECT_GT(top, front + 30) << "the top faces the sun most";
+    EXPECT_GT(top, left + 30);
+    EXPECT_NE(front, left) << "the sides by their own angle to the sun";
+}
+
 TEST_F(GlRendererTest, SceneWithCameraLightBoxesAndACharacterRendersThroughTheSubsystem) {
     Engine engine;
     RenderSubsystem render(engine, *renderer);
@@ -206,7 +309,8 @@ TEST_F(GlRendererTest, SceneWithCameraLightBoxesAndACharacterRendersThroughTheSu
     for (int i = 0; i < 3; ++i)
         engine.Frame(0.02);
     ASSERT_TRUE(render.Screenshot()->Succeeded());
-    EXPECT_EQ(render.LastFrameStats().renderersDrawn, 3u + 11u);
+    EXPECT_EQ(render.LastFrameStats().renderersDrawn, 3u + 1u) << "the character's body in one draw";
+    EXPECT_EQ(render.LastFrameStats().drawCalls, 3u + 1u);
 
     const auto img = Image::Load(path);
     ASSERT_TRUE(img);
@@ -221,6 +325,41 @@ TEST_F(GlRendererTest, SceneWithCameraLightBoxesAndACharacterRendersThroughTheSu
     const glm::ivec2 chest = PixelOf(view, {0, 1.3f, 0});
     const glm::u8vec4 shirt = img->At(chest.x, chest.y);
     EXPECT_TRUE(shirt.r > 100 && shirt.g > 80 && shirt.b < 60) << "the character's yellow shirt";
+
+    // The parts keep their own renderers: hiding one hides it in the body's draw, a material of its
+    // own tints it, a blended one takes it out of the body's draw, and a part turned by the game
+    // (animator, rag-doll) is drawn where it now is.
+    CharacterRig& rig = *player.GetComponent<CharacterRig>();
+    MeshRenderer& spine =
+        *rig.GetPart(CharacterRig::Part::Spine)->GetGameObject().GetComponent<MeshRenderer>();
+    auto red = Material::Create({0.9f, 0.1f, 0.1f, 1});
+    spine.SetMaterial(red);
+    const auto capture = [&]() {
+        render.RequestScreenshot(path, 1);
+        engine.Frame(0.02);
+        return Image::Load(path);
+    };
+    spine.SetEnabled(false);
+    auto hidden = capture();
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(IsSky(hidden->At(chest.x, chest.y))) << "a hidden part is not drawn";
+    spine.SetEnabled(true);
+    auto tinted = capture();
+    ASSERT_TRUE(tinted);
+    EXPECT_EQ(Dominant(tinted->At(chest.x, chest.y)), 0) << "its own material's colour";
+    EXPECT_EQ(render.LastFrameStats().drawCalls, 3u + 1u);
+    red->color.a = 0.5f;
+    auto blended = capture();
+    ASSERT_TRUE(blended);
+    EXPECT_EQ(render.LastFrameStats().drawCalls, 3u + 2u) << "the blended part is drawn on its own";
+    EXPECT_GT(blended->At(chest.x, chest.y).r, 150);
+    red->color.a = 1.0f;
+    const glm::ivec2 head = PixelOf(view, {0, 1.67f, 0});
+    EXPECT_FALSE(IsSky(capture()->At(head.x, head.y)));
+    rig.GetPart(CharacterRig::Part::Head)->SetLocalPosition({0, 2.0f, 0}); // knocked off, upwards
+    auto moved = capture();
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(IsSky(moved->At(head.x, head.y))) << "the head is no longer where it stood";
 }
 
 } // namespace

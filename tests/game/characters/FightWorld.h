@@ -2,7 +2,7 @@
 // A small arena to fight in, headless, on a clock the test sets: the engine with physics, the null
 // renderer, scripted input and the interface; a fresh profile in a store of its own; a session on
 // the in-process transport that the game peer hosts; and a room scene of the test's own: a flat
-// floor (its top at y = 0), the room controller, the match interface (MatchTextHud, whose events
+// floor (its top at y = 0), the room controller, the match interface (PlayerUI, whose events
 // are recorded as lines), the main camera (field of view 70) and one spawn area at the origin.
 //
 // Once the session is joined the room spawns the local player's character as the game does (its
@@ -48,7 +48,7 @@
 #include "game/characters/PlayerCharacterEntity.h"
 #include "game/data/GameDataBase.h"
 #include "game/data/WeaponData.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
 #include "game/session/FusionManager.h"
@@ -131,7 +131,7 @@ protected:
         server_ = std::make_unique<engine::net::SessionServer>(*serverTransport_);
         pump_.server = server_.get();
         engine_.AddSubsystem(pump_);
-        game::MatchTextHud::SetReport([this](const std::string& line) { hudLines.push_back(line); });
+        game::PlayerUI::SetReport([this](const std::string& line) { hudLines.push_back(line); });
 
         engine_.Scenes().RegisterScene("Start", [](engine::Scene&) {});
         const int arena = engine_.Scenes().RegisterScene(kSceneName, [](engine::Scene&) { BuildArena(); });
@@ -142,7 +142,7 @@ protected:
     }
 
     void TearDown() override {
-        game::MatchTextHud::SetReport({});
+        game::PlayerUI::SetReport({});
         engine_.Scenes().UnloadAll();
         engine_.FlushDestroyed();
         engine_.RemoveSubsystem(pump_);
@@ -184,7 +184,7 @@ protected:
         match->allPlayerSpawnAreas = {area.GetHandleAs<game::SpawnAreaEntity>()};
         match->redPlayerSpawnAreas = match->allPlayerSpawnAreas;
         match->bluePlayerSpawnAreas = match->allPlayerSpawnAreas;
-        engine::CreateGameObject("MatchHud")->AddComponent<game::MatchTextHud>();
+        engine::CreateGameObject("PlayerUI")->AddComponent<game::PlayerUI>();
     }
 
     // The game peer creates the room of the catalogue's first map in `mode` and loads our scene.

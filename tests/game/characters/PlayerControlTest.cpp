@@ -4,7 +4,7 @@
 #include "FightWorld.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/hud/CombatHudView.h"
+#include "game/hud/PlayerUI.h"
 
 using namespace fighttest;
 
@@ -46,10 +46,7 @@ protected:
         return !Me()->IsGrounded() || Me()->VerticalSpeed() > 0.0f;
     }
 
-    static game::CombatHudView* Combat() {
-        auto* hud = dynamic_cast<game::MatchTextHud*>(game::MatchHud::Current());
-        return hud != nullptr ? hud->Combat() : nullptr;
-    }
+    static game::PlayerUI* Combat() { return dynamic_cast<game::PlayerUI*>(game::MatchHud::Current()); }
     // The distance label under the crosshair, when it is shown.
     static std::optional<std::string> DistanceLabel() {
         for (const engine::Text* text : engine::FindObjectsOfType<engine::Text>(true))
@@ -199,7 +196,7 @@ TEST_F(PlayerControlTest, TheCrosshairTurnsRedOverAnEnemyAndShowsTheDistanceBeyo
     game::PlayerCharacterEntity* enemy = SpawnOther(7, {0.0f, 0.0f, 30.0f});
     ASSERT_NE(enemy, nullptr);
     const game::BodyPart* part = Part(*enemy, game::BodyPartType::Torso);
-    game::CombatHudView* combat = Combat();
+    game::PlayerUI* combat = Combat();
     ASSERT_TRUE(part && combat);
 
     EXPECT_FALSE(Me()->ChangeAimIndicator(part, 120.0f));

@@ -28,7 +28,7 @@
 #include "game/Scripts/Manager/GooglePlayGameManager.h"
 #include "game/Scripts/Manager/LaunchManager.h"
 #include "game/Scripts/Manager/TimeManager.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
 #include "game/scenes/GameScenes.h"
@@ -86,12 +86,12 @@ public:
         engine.AddSubsystem(pump);
         game::FusionManager::Endpoint() = game::SessionEndpoint{};
         game::FusionManager::Endpoint().hub = &hub;
-        game::MatchTextHud::SetReport([this](const std::string& line) { hudLines.push_back(line); });
+        game::PlayerUI::SetReport([this](const std::string& line) { hudLines.push_back(line); });
         EXPECT_TRUE(game::GameScenes::Register(engine).empty());
         engine.Scenes().LoadScene(0);
     }
     ~GameWorld() {
-        game::MatchTextHud::SetReport({});
+        game::PlayerUI::SetReport({});
         engine.Scenes().UnloadAll();
         engine.FlushDestroyed();
         engine.RemoveSubsystem(pump);

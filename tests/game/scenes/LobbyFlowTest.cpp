@@ -176,9 +176,12 @@ TEST_F(LobbyFlow, TheChosenMapAndModeMakeTheRoomAndTheExitDialogLeadsBackToTheLo
     EXPECT_EQ(game::FusionManager::Instance()->Runner()->Session().SessionName(), "Quarry TeamMatch");
     EXPECT_NE(game::RoomPlayersManager::Existing()->Self()->GetTeam(), game::PlayerTeam::None);
 
-    // Escape opens the exit dialog; its exit leaves the room and forgets its map and mode.
+    // Escape opens the pause menu, whose leave button asks; the exit leaves the room and forgets its
+    // map and mode.
     w.Frames(10);
     w.TapKey(engine::Key::Escape);
+    w.Frames(2);
+    ASSERT_TRUE(w.Click("QuitButton"));
     w.Frames(2);
     ASSERT_TRUE(w.Click("ExitMatchButton"));
     EXPECT_EQ(game::FusionManager::CurrentMapData, nullptr) << "the room's map and mode are forgotten";
@@ -201,6 +204,8 @@ TEST_F(LobbyFlow, ALevelGainedInAMatchOpensTheLevelUpDialogInTheLobby) {
     game::PlayerManager::AddExp(game::ExpCalc::GetNextExp(1) + 1); // one level up in the match
     ASSERT_EQ(game::PlayerManager::GetLevel(), 2);
     w.TapKey(engine::Key::Escape);
+    w.Frames(2);
+    ASSERT_TRUE(w.Click("QuitButton"));
     w.Frames(2);
     ASSERT_TRUE(w.Click("ExitMatchButton"));
     ASSERT_TRUE(w.RunUntil([&] { return w.InLobby(); }));

@@ -153,6 +153,9 @@ TEST_P(LobbyScreenshot, TheRoomItsEndAndItsExitDialog) {
     EXPECT_GE(colours.size(), 10u);
 
     w.TapKey(engine::Key::Escape);
+    w.Frames(2);
+    ASSERT_TRUE(w.Click("QuitButton")) << "the pause menu's leave button";
+    w.Frames(2);
     auto* leave = w.Find("ExitMatchButton");
     ASSERT_NE(leave, nullptr);
     shot = Shoot("room-exit-dialog");

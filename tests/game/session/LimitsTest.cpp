@@ -26,7 +26,7 @@ protected:
         return Fusion().Runner() == nullptr &&
                engine_.Scenes().GetActiveScene().GetName() == game::GameScenes::kStartScene;
     }
-    game::MatchTextHud& Hud() { return *engine::FindFirstObjectOfType<game::MatchTextHud>(true); }
+    game::PlayerUI& Hud() { return *engine::FindFirstObjectOfType<game::PlayerUI>(true); }
 
     int authoredAfk_ = 0;
     int authoredPing_ = 0;

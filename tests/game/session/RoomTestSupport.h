@@ -8,7 +8,7 @@
 // players as the wire sees them: a session runner that joins the same session, spawns a character
 // record with a nick and a team, and sends and records the character's and the room's calls.
 //
-// Everything the game peer's interface shows is recorded as plain lines (MatchTextHud's report).
+// Everything the game peer's interface shows is recorded as plain lines (PlayerUI's report).
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +37,7 @@
 #include "game/characters/CharacterCalls.h"
 #include "game/characters/PlayerCharacterEntity.h"
 #include "game/data/GameDataBase.h"
-#include "game/hud/MatchTextHud.h"
+#include "game/hud/PlayerUI.h"
 #include "game/persistence/PersistentData.h"
 #include "game/persistence/PlayerPrefs.h"
 #include "game/scenes/GameScenes.h"
@@ -172,8 +172,9 @@ protected:
         game::PhotonTeamUtil::CurrentTeam = PlayerTeam::None;
         game::PhotonTeamUtil::ResetScores();
 
-        render_ = std::make_unique<engine::RenderSubsystem>(
-            engine_, std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720)));
+        std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
+        ASSERT_TRUE(renderer);
+        render_ = std::make_unique<engine::RenderSubsystem>(engine_, std::move(renderer));
         physics_ = std::make_unique<engine::PhysicsSystem>(engine_);
         auto source = std::make_unique<engine::ScriptedInputSource>();
         script_ = source.get();
@@ -193,12 +194,17 @@ protected:
         ASSERT_TRUE(game::GameScenes::RegisterMaps(engine_).empty());
         game::FusionManager::Endpoint() = game::SessionEndpoint{};
         game::FusionManager::Endpoint().hub = &hub_;
-        game::MatchTextHud::SetReport([this](const std::string& line) { hudLines.push_back(line); });
+        game::PlayerUI::SetReport([this](const std::string& line) { hudLines.push_back(line); });
         engine_.Scenes().LoadScene(0);
     }
 
+    // The game peer's renderer (a test that takes pictures gives a real one).
+    virtual std::unique_ptr<engine::Renderer> MakeRenderer() {
+        return std::make_unique<engine::NullRenderer>(glm::ivec2(1280, 720));
+    }
+
     void TearDown() override {
-        game::MatchTextHud::SetReport({});
+        game::PlayerUI::SetReport({});
         for (ProtocolPeer* peer : pump_.peers)
             peer->runner.Shutdown();
         pump_.peers.clear();

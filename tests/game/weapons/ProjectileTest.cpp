@@ -2,6 +2,8 @@
 // own body, which peer turns a contact into damage, a launch without a direction, and the pools
 // that make every shot after the first few out of parked objects.
 #include "../characters/FightWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/blocks/BlockArena.h"
 #include "game/data/GameSettings.h"
 #include "game/pickups/ArenaHazards.h"
@@ -110,6 +112,60 @@ TEST_F(ProjectileTest, ABulletFliesStraightForItsWeaponsDistanceThenFalls) {
     }
     EXPECT_NEAR(lowestStraight, 50.0f, 1e-3f) << "no gravity within the weapon's distance";
     EXPECT_LT(bullet->GetGameObject().GetTransform().Position().y, 49.5f) << "falling after it";
+}
+
+TEST_F(ProjectileTest, ABulletWithoutABodyFliesFallsAndEndsAsOneWithABody) {
+    ASSERT_NE(Hold("ar_scout_carbine",
+                   [](game::WeaponData& r) {
+                       r.speed = 80;
+                       r.SetDistance(15);
+                   }),
+              nullptr);
+    Wall({0.0f, 20.0f, 60.0f}, {20.0f, 40.0f, 1.0f}); // where both end, well after they start falling
+    // The template's bullet flies without a body or a collider; its twin beside it carries both,
+    // as bullets used to.
+    game::ProjectileEntity* plain = LaunchAs(LocalId(), {0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetGameObject().GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(plain->GetGameObject().GetComponent<engine::SphereCollider>(), nullptr);
+    EXPECT_FLOAT_EQ(plain->Radius(), 0.05f) << "the template's radius";
+
+    engine::GameObject& twinObject = *engine::CreateGameObject("BodiedBullet").Get();
+    auto& body = twinObject.AddComponent<engine::Rigidbody>();
+    body.SetMass(0.05f);
+    body.SetUseGravity(false);
+    auto& sphere = twinObject.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(0.05f);
+    sphere.SetIsTrigger(true);
+    auto& twin = twinObject.AddComponent<game::ProjectileEntity>();
+    const glm::vec3 beside(4.0f, 0.0f, 0.0f);
+    const auto& record = Me()->GetSelectedWeaponEntity()->data;
+    game::ProjectileEntityData data;
+    data.weaponId = record->id;
+    data.startPoint = glm::vec3(0.0f, 10.0f, 0.0f) + beside;
+    data.maxDistance = record->GetNoPhysicDistance();
+    data.direction = {0.0f, 0.0f, 1.0f};
+    data.weaponData = record;
+    data.ownerId = data.projectileOwnerId = LocalId();
+    twin.Shoot(data);
+
+    int steps = 0;
+    float lowest = 10.0f;
+    while ((plain->IsFlying() || twin.IsFlying()) && steps < 200) {
+        Frames(1);
+        ++steps;
+        ASSERT_EQ(plain->IsFlying(), twin.IsFlying()) << "they end in the same step (" << steps << ")";
+        const glm::vec3 a = plain->GetGameObject().GetTransform().Position();
+        const glm::vec3 b = twinObject.GetTransform().Position() - beside;
+        EXPECT_NEAR(glm::distance(a, b), 0.0f, 1e-3f) << "step " << steps;
+        EXPECT_NEAR(plain->CrossedDistance(), twin.CrossedDistance(), 1e-3f);
+        lowest = std::min(lowest, a.y);
+    }
+    EXPECT_LT(lowest, 9.0f) << "it fell after its straight 15 units";
+    EXPECT_NEAR(plain->GetGameObject().GetTransform().Position().z,
+                59.5f - game::ProjectileEntity::kContactLift, 0.05f)
+        << "it ended at the wall, lifted out of it";
+    EXPECT_FALSE(plain->GetGameObject().ActiveSelf()) << "parked again";
 }
 
 TEST_F(ProjectileTest, AGrenadeLeavesTurnedUpByItsThrowAngle) {

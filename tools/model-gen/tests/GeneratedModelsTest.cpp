@@ -291,14 +291,14 @@ TEST(GeneratedArmor, FitsAroundItsPartWithoutFloatingAway) {
     }
 }
 
-TEST(GeneratedProjectiles, CarryPhysicsSoundAModelAndTheirTrail) {
+TEST(GeneratedProjectiles, CarryTheirRadiusSoundAModelTheirTrailAndABodyUnlessBullets) {
     struct Expected {
         float mass, radius;
-        bool trigger, trail;
+        bool trigger, trail, body;
     };
-    const std::map<std::string, Expected> byType{{"Bullet", {0.05f, 0.05f, true, false}},
-                                                 {"Missile", {1.0f, 0.12f, true, true}},
-                                                 {"Grenade", {0.4f, 0.08f, false, true}}};
+    const std::map<std::string, Expected> byType{{"Bullet", {0.05f, 0.05f, true, false, false}},
+                                                 {"Missile", {1.0f, 0.12f, true, true, true}},
+                                                 {"Grenade", {0.4f, 0.08f, false, true, true}}};
     const auto records = Records("Projectile", "model");
     ASSERT_EQ(records.size(), 6u);
     for (const auto& [record, name] : records) {
@@ -309,13 +309,19 @@ TEST(GeneratedProjectiles, CarryPhysicsSoundAModelAndTheirTrail) {
         EXPECT_EQ(doc.value("layer", 0), 10);
         const nlohmann::json* body = test::FindComponent(doc, "Rigidbody");
         const nlohmann::json* sphere = test::FindComponent(doc, "SphereCollider");
-        ASSERT_TRUE(body && sphere);
-        EXPECT_FLOAT_EQ(body->value("mass", 0.0f), want.mass);
-        EXPECT_FALSE(body->value("useGravity", true));
-        EXPECT_FLOAT_EQ(sphere->value("radius", 0.0f), want.radius);
-        EXPECT_EQ(sphere->value("isTrigger", !want.trigger), want.trigger);
+        if (want.body) {
+            ASSERT_TRUE(body && sphere);
+            EXPECT_FLOAT_EQ(body->value("mass", 0.0f), want.mass);
+            EXPECT_FALSE(body->value("useGravity", true));
+            EXPECT_FLOAT_EQ(sphere->value("radius", 0.0f), want.radius);
+            EXPECT_EQ(sphere->value("isTrigger", !want.trigger), want.trigger);
+        } else {
+            EXPECT_FALSE(body || sphere) << "a bullet flies by its own sweeps, without a body";
+        }
         EXPECT_NE(test::FindComponent(doc, "AudioSource"), nullptr);
-        EXPECT_NE(test::FindComponent(doc, "ProjectileEntity"), nullptr);
+        const nlohmann::json* entity = test::FindComponent(doc, "ProjectileEntity");
+        ASSERT_NE(entity, nullptr);
+        EXPECT_FLOAT_EQ(entity->value("radius", 0.0f), want.radius) << "the radius its sweeps use";
         const nlohmann::json* model = test::FindChild(doc, "Model");
         ASSERT_NE(model, nullptr);
         const auto boxes = test::CollectBoxes(*model);
