@@ -20,6 +20,10 @@ public:
     // or the session ended); a room's own object stays in its scene.
     virtual void Spawned() {}
     virtual void Despawned() {}
+    // A room's object was handed to another player (its owner left): InputAuthority(),
+    // StateAuthority() and HasStateAuthority() tell the new state on every peer; the peer that now
+    // has the state authority takes over its simulation here.
+    virtual void StateAuthorityChanged() {}
 };
 
 } // namespace engine::net

@@ -24,6 +24,27 @@ bool NetworkObject::HasStateAuthority() const {
     return r && IsSpawned() && r->Session().HasStateAuthority(id_);
 }
 
+PlayerId NetworkObject::StateAuthority() const {
+    NetworkRunner* r = Runner();
+    return r && IsSpawned() ? r->Session().StateAuthority(id_) : kNoPlayer;
+}
+
+bool NetworkObject::IsRoomOwned() const {
+    NetworkRunner* r = Runner();
+    if (!r || !IsSpawned())
+        return false;
+    const auto& objects = r->Session().Objects();
+    auto it = objects.find(id_);
+    return it != objects.end() && it->second.roomOwned;
+}
+
+bool NetworkObject::FromStateAuthority(const IncomingRpc& rpc) const {
+    if (rpc.local)
+        return true;
+    const PlayerId owner = StateAuthority();
+    return owner != kNoPlayer && rpc.sender == owner;
+}
+
 void NetworkObject::DeclareFields(engine::FieldVisitor& v) {
     v.Field("sceneObjectId", sceneObjectId);
 }

@@ -11,6 +11,10 @@
 // binds it when its scene is loaded (NetworkRunner::RegisterSceneObjects) under the id
 // SceneObjectNetworkId(sceneObjectId); nobody has its input authority and the master client has its
 // state authority.
+//
+// A spawned object may belong to the room too (SpawnOptions::roomOwned, spawned by the master
+// client): when its owner leaves it stays and the server hands it to the master client; every peer
+// then updates its authorities and its behaviours hear StateAuthorityChanged().
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -37,6 +41,15 @@ public:
 
     NetObjectId NetworkId() const { return id_; }
     PlayerId InputAuthority() const { return inputAuthority_; }
+    // The player that simulates it (SessionRunner::StateAuthority): its spawner until a room's
+    // object is handed on; for the room's scene objects the master client. kNoPlayer when not bound.
+    PlayerId StateAuthority() const;
+    // Spawned as one of the room's objects (SpawnOptions::roomOwned): it outlives its owner.
+    bool IsRoomOwned() const;
+    // An arriving call was sent by the object's current state authority (or ran locally here).
+    // Handlers of calls that only the owner may send check this: calls and hand-overs reach every
+    // peer in the server's order, so this is the owner the server knew when it relayed the call.
+    bool FromStateAuthority(const IncomingRpc& rpc) const;
     const std::string& TemplateName() const { return templateName_; }
     // The local player is its input authority.
     bool HasInputAuthority() const;
@@ -78,6 +91,8 @@ public:
     void Bind(const Handle<NetworkRunner>& runner, NetObjectId id, PlayerId inputAuthority,
               std::string templateName);
     void Unbind();
+    // A hand-over changed who drives it.
+    void SetInputAuthority(PlayerId player) { inputAuthority_ = player; }
     void Dispatch(const IncomingRpc& rpc);
 
 protected:

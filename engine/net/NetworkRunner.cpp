@@ -30,7 +30,9 @@ void CollectBehaviours(GameObject& object, const NetworkObject& owner, std::vect
         CollectBehaviours(t.GetChild(i)->GetGameObject(), owner, out);
 }
 
-void Announce(NetworkObject& object, bool spawned) {
+enum class Lifecycle { Spawned, Despawned, AuthorityChanged };
+
+void Announce(NetworkObject& object, Lifecycle event) {
     std::vector<NetworkBehaviour*> behaviours;
     CollectBehaviours(object.GetGameObject(), object, behaviours);
     std::vector<Handle<NetworkBehaviour>> handles;
@@ -40,10 +42,17 @@ void Announce(NetworkObject& object, bool spawned) {
         NetworkBehaviour* b = h.Get();
         if (!b || b->IsDestroying())
             continue;
-        if (spawned)
+        switch (event) {
+        case Lifecycle::Spawned:
             b->Spawned();
-        else
+            break;
+        case Lifecycle::Despawned:
             b->Despawned();
+            break;
+        case Lifecycle::AuthorityChanged:
+            b->StateAuthorityChanged();
+            break;
+        }
     }
 }
 
@@ -202,12 +211,16 @@ engine::Handle<engine::GameObject> NetworkRunner::Build(const std::string& name,
     return engine::Instantiate(*tpl, position, rotation);
 }
 
-engine::Handle<engine::GameObject> NetworkRunner::Spawn(const std::string& templateName,
-                                                        const glm::vec3& position, const glm::quat& rotation,
-                                                        PlayerId inputAuthority,
-                                                        const BeforeSpawn& beforeSpawn) {
+engine::Handle<engine::GameObject>
+NetworkRunner::Spawn(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
+                     PlayerId inputAuthority, const BeforeSpawn& beforeSpawn, SpawnOptions options) {
     if (!IsRunning()) {
         log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
+        return {};
+    }
+    if (options.roomOwned && !IsMasterClient()) {
+        log::Error(kChannel, "spawn of '{}' refused: only the master client spawns the room's objects",
+                   templateName);
         return {};
     }
     NetObjectId id = session_.AllocateObjectId();
@@ -244,10 +257,11 @@ engine::Handle<engine::GameObject> NetworkRunner::Spawn(const std::string& templ
         return refuse();
     }
     Transform& t = handle->GetTransform();
-    if (!session_.SpawnAs(id, templateName, Pose{t.Position(), t.Rotation()}, inputAuthority, payload))
+    if (!session_.SpawnAs(id, templateName, Pose{t.Position(), t.Rotation()}, inputAuthority, payload,
+                          options))
         return refuse();
     netHandle->ReleaseHeldCalls();
-    Announce(*netHandle, true);
+    Announce(*netHandle, Lifecycle::Spawned);
     return handle;
 }
 
@@ -258,7 +272,7 @@ bool NetworkRunner::Despawn(NetworkObject& object) {
     if (!session_.Despawn(id))
         return false;
     objects_.erase(id);
-    Announce(object, false);
+    Announce(object, Lifecycle::Despawned);
     engine::Destroy(object.GetGameObject());
     return true;
 }
@@ -299,7 +313,7 @@ void NetworkRunner::RegisterSceneObjects() {
     }
     for (const auto& h : bound)
         if (NetworkObject* object = h.Get(); object && object->IsSpawned())
-            Announce(*object, true);
+            Announce(*object, Lifecycle::Spawned);
 }
 
 void NetworkRunner::UnbindSceneObjects() {
@@ -309,7 +323,7 @@ void NetworkRunner::UnbindSceneObjects() {
         NetworkObject* object = handle.Get();
         if (!object || object->Runner() != this)
             continue;
-        Announce(*object, false);
+        Announce(*object, Lifecycle::Despawned);
         if (handle) // Despawned() may have destroyed it; it is still there until the frame ends
             handle->Unbind();
     }
@@ -391,7 +405,7 @@ void NetworkRunner::OnObjectSpawned(SessionRunner&, const protocol::SpawnRecord&
     netObject.SetSpawnPayload(record.payload);
     netObject.Bind(GetHandleAs<NetworkRunner>(), record.objectId, record.inputAuthority, record.templateName);
     objects_[record.objectId] = handle;
-    Announce(netObject, true);
+    Announce(netObject, Lifecycle::Spawned);
 }
 
 void NetworkRunner::OnObjectDespawned(SessionRunner&, NetObjectId objectId) {
@@ -403,9 +417,20 @@ void NetworkRunner::OnObjectDespawned(SessionRunner&, NetObjectId objectId) {
     if (!handle)
         return;
     if (auto* netObject = handle->GetComponent<NetworkObject>())
-        Announce(*netObject, false);
+        Announce(*netObject, Lifecycle::Despawned);
     if (handle)
         engine::Destroy(*handle);
+}
+
+void NetworkRunner::OnObjectAuthorityChanged(SessionRunner&, const protocol::SpawnRecord& record) {
+    auto it = objects_.find(record.objectId);
+    if (it == objects_.end() || !it->second)
+        return; // never built here (a factory that built nothing)
+    auto* netObject = it->second->GetComponent<NetworkObject>();
+    if (!netObject || netObject->NetworkId() != record.objectId)
+        return;
+    netObject->SetInputAuthority(record.inputAuthority);
+    Announce(*netObject, Lifecycle::AuthorityChanged);
 }
 
 void NetworkRunner::OnShutdown(SessionRunner&, ShutdownReason) {
@@ -422,7 +447,7 @@ void NetworkRunner::DestroyAll() {
         if (!handle)
             continue;
         if (auto* netObject = handle->GetComponent<NetworkObject>())
-            Announce(*netObject, false);
+            Announce(*netObject, Lifecycle::Despawned);
         if (handle)
             engine::Destroy(*handle);
     }

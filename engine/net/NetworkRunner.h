@@ -61,13 +61,15 @@ public:
 
     // Builds the template, binds its NetworkObject (added when the template has none), runs
     // beforeSpawn (which may set the spawn payload), then announces it with that payload. An empty
-    // handle when not running, the template is unknown or builds nothing, or the payload is over
-    // limits::kMaxSpawnPayload.
+    // handle when not running, the template is unknown or builds nothing, the payload is over
+    // limits::kMaxSpawnPayload, or options.roomOwned is asked for by another than the master client
+    // (then nothing is built). A room's object outlives this peer: when it leaves, the object is
+    // handed to the master client (NetworkBehaviour::StateAuthorityChanged on every peer).
     engine::Handle<engine::GameObject> Spawn(const std::string& templateName, const glm::vec3& position,
                                              const glm::quat& rotation, PlayerId inputAuthority,
-                                             const BeforeSpawn& beforeSpawn = {});
-    // Despawns an object this peer spawned (and destroys it here); false otherwise (the room's own
-    // objects are never despawned).
+                                             const BeforeSpawn& beforeSpawn = {}, SpawnOptions options = {});
+    // Despawns an object this peer has the state authority of (spawned here or handed to it) and
+    // destroys it here; false otherwise (the room's scene objects are never despawned).
     bool Despawn(NetworkObject& object);
     // A spawned object or one of the room's own objects bound by this runner.
     NetworkObject* FindObject(NetObjectId id) const;
@@ -109,6 +111,7 @@ private:
 
     void OnObjectSpawned(SessionRunner& runner, const protocol::SpawnRecord& record) override;
     void OnObjectDespawned(SessionRunner& runner, NetObjectId objectId) override;
+    void OnObjectAuthorityChanged(SessionRunner& runner, const protocol::SpawnRecord& record) override;
     void OnShutdown(SessionRunner& runner, ShutdownReason reason) override;
     engine::Handle<engine::GameObject> Build(const std::string& name, const glm::vec3& position,
                                              const glm::quat& rotation);

@@ -82,12 +82,17 @@ Pose ReadPose(ByteReader& r) {
     return p;
 }
 
+// The flags byte that ends a spawn record.
+constexpr std::uint8_t kRecordRoomOwned = 1;
+
 void WriteRecord(ByteWriter& w, const SpawnRecord& rec) {
     w.U32(rec.objectId);
     w.String(rec.templateName);
     WritePose(w, rec.pose);
     w.I32(rec.inputAuthority);
     w.Bytes(rec.payload);
+    w.I32(rec.owner);
+    w.U8(rec.roomOwned ? kRecordRoomOwned : 0);
 }
 
 SpawnRecord ReadRecord(ByteReader& r) {
@@ -97,6 +102,11 @@ SpawnRecord ReadRecord(ByteReader& r) {
     rec.pose = ReadPose(r);
     rec.inputAuthority = r.I32();
     rec.payload = r.Bytes(limits::kMaxSpawnPayload);
+    rec.owner = r.I32();
+    const std::uint8_t flags = r.U8();
+    if ((flags & ~kRecordRoomOwned) != 0)
+        r.Fail(); // no other flags yet
+    rec.roomOwned = (flags & kRecordRoomOwned) != 0;
     return rec;
 }
 
@@ -363,6 +373,7 @@ std::vector<std::uint8_t> EncodeServer(const ServerMessage& message) {
                        w.U32(static_cast<std::uint32_t>(m.players.size()));
                        for (PlayerId p : m.players)
                            w.I32(p);
+                       w.U32(m.firstSerial);
                    },
                    [&](const Refused& m) {
                        Type(w, MessageType::Refused);
@@ -404,6 +415,12 @@ std::vector<std::uint8_t> EncodeServer(const ServerMessage& message) {
                            w.I32(e.player);
                            w.U32(e.milliseconds);
                        }
+                   },
+                   [&](const AuthorityChanged& m) {
+                       Type(w, MessageType::AuthorityChanged);
+                       w.U32(m.objectId);
+                       w.I32(m.owner);
+                       w.I32(m.inputAuthority);
                    },
                },
                message);
@@ -483,6 +500,7 @@ std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes) {
         m.players.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i)
             m.players.push_back(r.I32());
+        m.firstSerial = r.U32();
         return Finish<ServerMessage>(r, std::move(m));
     }
     case MessageType::Refused: {
@@ -535,6 +553,13 @@ std::optional<ServerMessage> DecodeServer(std::span<const std::uint8_t> bytes) {
             m.entries.push_back(e);
         }
         return Finish<ServerMessage>(r, std::move(m));
+    }
+    case MessageType::AuthorityChanged: {
+        AuthorityChanged m;
+        m.objectId = r.U32();
+        m.owner = r.I32();
+        m.inputAuthority = r.I32();
+        return Finish<ServerMessage>(r, m);
     }
     default:
         return std::nullopt;

@@ -19,7 +19,7 @@
 namespace engine::net::protocol {
 
 inline constexpr std::uint32_t kMagic = 0x4E524851; // "QHRN"
-inline constexpr std::uint16_t kVersion = 3;
+inline constexpr std::uint16_t kVersion = 4;
 // Poses in one Transform or TransformRelay message; 64 of the largest fit one datagram unsplit.
 inline constexpr std::size_t kMaxPosesPerMessage = 64;
 
@@ -45,6 +45,7 @@ enum class MessageType : std::uint8_t {
     Despawned = 71,
     TransformRelay = 72,
     RoundTrip = 73,
+    AuthorityChanged = 74,
 };
 
 enum class RpcTargetKind : std::uint8_t { All = 0, Player = 1 };
@@ -74,11 +75,15 @@ struct RpcRequest {
     bool operator==(const RpcRequest&) const = default;
 };
 struct SpawnRecord {
-    NetObjectId objectId = kNoObject; // its owner (state authority) is ObjectIdOwner(objectId)
+    NetObjectId objectId = kNoObject; // allocated by the spawner: ObjectIdOwner(objectId) spawned it
     std::string templateName;
     Pose pose;
     PlayerId inputAuthority = kNoPlayer;
     std::vector<std::uint8_t> payload;
+    // The state authority: the spawner, until the server hands a room's object on (AuthorityChanged).
+    PlayerId owner = kNoPlayer;
+    // Belongs to the room: kept when its owner leaves and handed to the master client.
+    bool roomOwned = false;
     bool operator==(const SpawnRecord&) const = default;
 };
 struct SpawnRequest {
@@ -120,6 +125,9 @@ struct Joined {
     std::uint32_t capacity = 0;
     SessionProperties properties;
     std::vector<PlayerId> players; // in join order, the local player included
+    // The first serial the joiner may give its objects: past those of the room's objects that
+    // still carry its number from an earlier holder of it.
+    std::uint32_t firstSerial = 1;
     bool operator==(const Joined&) const = default;
 };
 struct Refused {
@@ -168,11 +176,19 @@ struct RoundTrip {
     std::vector<RoundTripEntry> entries;
     bool operator==(const RoundTrip&) const = default;
 };
+// A room's object handed to another player (its owner left): the new state authority and input
+// authority. Only the server sends it; the object's id stays.
+struct AuthorityChanged {
+    NetObjectId objectId = kNoObject;
+    PlayerId owner = kNoPlayer;
+    PlayerId inputAuthority = kNoPlayer;
+    bool operator==(const AuthorityChanged&) const = default;
+};
 
 using ClientMessage = std::variant<Hello, JoinOrCreate, Leave, RpcRequest, SpawnRequest, DespawnRequest,
                                    TransformUpdate, SceneLoadDone, Ping>;
 using ServerMessage = std::variant<Joined, Refused, PlayerJoined, PlayerLeft, MasterChanged, RpcRelay,
-                                   Spawned, Despawned, TransformRelay, RoundTrip>;
+                                   Spawned, Despawned, TransformRelay, RoundTrip, AuthorityChanged>;
 
 // Tick arithmetic of TransformState::tick: the full count nearest to `last` whose low kTickBits
 // are `wire` (at most half that range, 273 s at 30 Hz, either way), and whether `a` is not older

@@ -22,4 +22,12 @@ protocol::SpawnRecord* Session::FindObject(NetObjectId id) {
     return it == objects.end() ? nullptr : &*it;
 }
 
+std::uint32_t Session::FirstFreeSerial(PlayerId player) const {
+    std::uint32_t first = 1;
+    for (const protocol::SpawnRecord& r : objects)
+        if (ObjectIdOwner(r.objectId) == player)
+            first = std::max(first, ObjectIdSerial(r.objectId) + 1);
+    return first;
+}
+
 } // namespace engine::net

@@ -43,6 +43,13 @@ public:
         (void)runner;
         (void)objectId;
     }
+    // A room's object handed to another player (its owner left), on every peer, the new owner's
+    // included: `record` holds the new owner and input authority. It comes after the leave and the
+    // master change of the same step.
+    virtual void OnObjectAuthorityChanged(SessionRunner& runner, const protocol::SpawnRecord& record) {
+        (void)runner;
+        (void)record;
+    }
 };
 
 } // namespace engine::net

@@ -260,7 +260,8 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
         capacity_ = joined->capacity;
         properties_ = std::move(joined->properties);
         players_ = std::move(joined->players);
-        nextSerial_ = 1;
+        // Past the serials of the room's objects that still carry this number.
+        nextSerial_ = std::max<std::uint32_t>(1, joined->firstSerial);
         log::Info(kChannel, "joined '{}' as player {} (master {})", sessionName_, localPlayer_, master_);
         auto done = std::move(done_);
         done_ = nullptr;
@@ -299,11 +300,15 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
                 Dispatch(IncomingRpc{m.sender, m.objectId, m.rpcId, m.payload, false});
             } else if constexpr (std::is_same_v<T, Spawned>) {
                 NetObjectId id = m.record.objectId;
-                if (objects_.contains(id) || ObjectIdOwner(id) == localPlayer_ ||
+                // A room's object may carry this peer's number from an earlier holder of it; one
+                // owned here is never announced to this peer.
+                if (objects_.contains(id) || m.record.owner == localPlayer_ ||
                     ObjectIdOwner(id) == kNoPlayer) {
                     log::Warning(kChannel, "spawn of known object {:#x} ignored", id);
                     return;
                 }
+                if (ObjectIdOwner(id) == localPlayer_)
+                    nextSerial_ = std::max(nextSerial_, ObjectIdSerial(id) + 1);
                 auto& rec = objects_[id] = std::move(m.record);
                 Emit([&](SessionListener& l) { l.OnObjectSpawned(*this, rec); });
             } else if constexpr (std::is_same_v<T, Despawned>) {
@@ -314,6 +319,8 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
             } else if constexpr (std::is_same_v<T, TransformRelay>) {
                 for (const TransformState& state : m.states)
                     ApplyRemotePose(state);
+            } else if constexpr (std::is_same_v<T, AuthorityChanged>) {
+                OnAuthorityChanged(m);
             } else if constexpr (std::is_same_v<T, RoundTrip>) {
                 for (const auto& e : m.entries)
                     if (IsPlayerPresent(e.player))
@@ -323,6 +330,31 @@ void SessionRunner::OnServerMessage(ServerMessage& message) {
             }
         },
         message);
+}
+
+void SessionRunner::OnAuthorityChanged(const AuthorityChanged& m) {
+    auto it = objects_.find(m.objectId);
+    if (it == objects_.end() || !it->second.roomOwned || !IsPlayerPresent(m.owner) ||
+        m.inputAuthority < kNoPlayer || m.inputAuthority > static_cast<PlayerId>(limits::kMaxCapacity)) {
+        log::Warning(kChannel, "hand-over of object {:#x} to player {} ignored", m.objectId, m.owner);
+        return;
+    }
+    SpawnRecord& rec = it->second;
+    rec.owner = m.owner;
+    rec.inputAuthority = m.inputAuthority;
+    // The new owner's ticks are its own: smoothing starts over from its first pose.
+    remotePoses_.erase(m.objectId);
+    dirtyPoses_.erase(m.objectId);
+    sentPoses_.erase(m.objectId);
+    refusedPoses_.erase(m.objectId);
+    if (rec.owner == localPlayer_) {
+        // Every peer holds the last pose relayed: not sent again until it changes.
+        if (auto packed = PackedPose::Pack(rec.pose))
+            sentPoses_[m.objectId] = SentPose{*packed, 0};
+        log::Info(kChannel, "object {:#x} handed to this peer", m.objectId);
+    }
+    const SpawnRecord record = rec; // a listener may despawn it
+    Emit([&](SessionListener& l) { l.OnObjectAuthorityChanged(*this, record); });
 }
 
 void SessionRunner::Dispatch(const IncomingRpc& rpc) {
@@ -420,19 +452,25 @@ NetObjectId SessionRunner::AllocateObjectId() {
 }
 
 NetObjectId SessionRunner::Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
-                                 std::span<const std::uint8_t> payload) {
+                                 std::span<const std::uint8_t> payload, SpawnOptions options) {
     if (!IsRunning()) {
         log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
         return kNoObject;
     }
     NetObjectId id = AllocateObjectId();
-    return SpawnAs(id, templateName, pose, inputAuthority, payload) ? id : kNoObject;
+    return SpawnAs(id, templateName, pose, inputAuthority, payload, options) ? id : kNoObject;
 }
 
 bool SessionRunner::SpawnAs(NetObjectId id, const std::string& templateName, const Pose& pose,
-                            PlayerId inputAuthority, std::span<const std::uint8_t> payload) {
+                            PlayerId inputAuthority, std::span<const std::uint8_t> payload,
+                            SpawnOptions options) {
     if (!IsRunning()) {
         log::Warning(kChannel, "spawn of '{}' while not in a session", templateName);
+        return false;
+    }
+    if (options.roomOwned && !IsMasterClient()) {
+        log::Error(kChannel, "spawn of '{}' refused: only the master client spawns the room's objects",
+                   templateName);
         return false;
     }
     bool finite = std::isfinite(pose.position.x) && std::isfinite(pose.position.y) &&
@@ -453,6 +491,8 @@ bool SessionRunner::SpawnAs(NetObjectId id, const std::string& templateName, con
     rec.pose.rotation = glm::normalize(pose.rotation);
     rec.inputAuthority = inputAuthority;
     rec.payload.assign(payload.begin(), payload.end());
+    rec.owner = localPlayer_;
+    rec.roomOwned = options.roomOwned;
     Send(Channel::Reliable, SpawnRequest{rec});
     // The spawn announced this pose: others have it, so it is not sent again until it changes.
     if (auto packed = PackedPose::Pack(rec.pose))
@@ -472,12 +512,19 @@ bool SessionRunner::Despawn(NetObjectId objectId) {
     return true;
 }
 
-bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
+PlayerId SessionRunner::StateAuthority(NetObjectId objectId) const {
     if (!IsRunning() || objectId == kNoObject)
-        return false;
+        return kNoPlayer;
     if (IsSceneObjectId(objectId))
-        return IsMasterClient();
-    return ObjectIdOwner(objectId) == localPlayer_;
+        return master_;
+    if (auto it = objects_.find(objectId); it != objects_.end())
+        return it->second.owner;
+    // Allocated here and not announced yet (a before-spawn hook runs then).
+    return ObjectIdOwner(objectId) == localPlayer_ ? localPlayer_ : kNoPlayer;
+}
+
+bool SessionRunner::HasStateAuthority(NetObjectId objectId) const {
+    return IsRunning() && StateAuthority(objectId) == localPlayer_;
 }
 
 void SessionRunner::SetLocalPose(NetObjectId objectId, const Pose& pose) {
@@ -507,7 +554,7 @@ std::optional<Pose> SessionRunner::InterpolatedPose(NetObjectId objectId) const 
 
 void SessionRunner::ApplyRemotePose(const TransformState& state) {
     auto it = objects_.find(state.objectId);
-    if (it == objects_.end() || ObjectIdOwner(state.objectId) == localPlayer_)
+    if (it == objects_.end() || it->second.owner == localPlayer_)
         return;
     const Pose pose = state.pose.Unpack();
     it->second.pose = pose;

@@ -66,6 +66,14 @@ struct IncomingRpc {
 };
 using RpcHandler = std::function<void(const IncomingRpc&)>;
 
+struct SpawnOptions {
+    // The object belongs to the room (a bot, say): when its owner leaves, the server keeps it and
+    // hands it to the master client (the next one when the owner was the master) instead of
+    // despawning it. Its id stays; its state authority is the record's `owner`, which only the
+    // server changes. Only the master client may spawn one.
+    bool roomOwned = false;
+};
+
 class SessionRunner {
 public:
     SessionRunner();
@@ -105,18 +113,22 @@ public:
     void SetFallbackRpcHandler(RpcHandler handler) { fallback_ = std::move(handler); }
 
     // Announces an object owned by this peer; returns its id, or kNoObject when not running or
-    // the arguments are out of bounds.
+    // the arguments are out of bounds (or a room's object is asked for by another than the master).
     NetObjectId Spawn(const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
-                      std::span<const std::uint8_t> payload = {});
+                      std::span<const std::uint8_t> payload = {}, SpawnOptions options = {});
     // Two steps for callers that must know the id before the object is announced.
     NetObjectId AllocateObjectId();
     bool SpawnAs(NetObjectId id, const std::string& templateName, const Pose& pose, PlayerId inputAuthority,
-                 std::span<const std::uint8_t> payload = {});
-    // Despawns an object this peer owns; false otherwise.
+                 std::span<const std::uint8_t> payload = {}, SpawnOptions options = {});
+    // Despawns an object this peer owns (spawned here or handed to it); false otherwise.
     bool Despawn(NetObjectId objectId);
     const std::map<NetObjectId, protocol::SpawnRecord>& Objects() const { return objects_; }
-    // The owner of a spawned object; for the room's own objects (owner 0, SceneObjectNetworkId) the
-    // master client. False while not in a session.
+    // The player that simulates an object: a spawned object's current owner (its spawner, or the
+    // player a room's object was handed to); for the room's scene objects (owner 0,
+    // SceneObjectNetworkId) the master client; for an id allocated here and not yet announced, the
+    // local player. kNoPlayer for an unknown object or while not in a session.
+    PlayerId StateAuthority(NetObjectId objectId) const;
+    // StateAuthority(objectId) is the local player.
     bool HasStateAuthority(NetObjectId objectId) const;
 
     // The latest pose of an owned object; sent at 30 Hz while it changes (as PackedPose packs it:
@@ -160,6 +172,7 @@ private:
     void Hold(std::span<const std::uint8_t> bytes);
     void DeliverHeld();
     void OnServerMessage(protocol::ServerMessage& message);
+    void OnAuthorityChanged(const protocol::AuthorityChanged& message);
     void Dispatch(const IncomingRpc& rpc);
     void EndSession(ShutdownReason reason, bool notifyServer);
     void Send(Channel channel, const protocol::ClientMessage& message);

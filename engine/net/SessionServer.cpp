@@ -165,6 +165,7 @@ void SessionServer::OnJoin(PeerId peer, Connection& conn, JoinOrCreate& join) {
     joined.properties = session->properties;
     for (const auto& p : session->players)
         joined.players.push_back(p.number);
+    joined.firstSerial = session->FirstFreeSerial(number);
     SendTo(peer, Channel::Reliable, joined);
     for (const auto& record : session->objects)
         SendTo(peer, Channel::Reliable, Spawned{record});
@@ -183,8 +184,11 @@ void SessionServer::OnSessionMessage(PeerId peer, Connection& conn, ClientMessag
                 RelayCall(peer, conn, {m.target, m.targetPlayer, m.objectId, m.rpcId, m.reliable, m.payload});
             } else if constexpr (std::is_same_v<T, SpawnRequest>) {
                 SpawnRecord& rec = m.record;
-                bool valid = ObjectIdOwner(rec.objectId) == sender && ObjectIdSerial(rec.objectId) != 0 &&
-                             !rec.templateName.empty() && !session.FindObject(rec.objectId) &&
+                // A room's object only from the master client, so what outlives its spawner is the host's.
+                bool valid = ObjectIdOwner(rec.objectId) == sender && rec.owner == sender &&
+                             (!rec.roomOwned || sender == session.Master()) &&
+                             ObjectIdSerial(rec.objectId) != 0 && !rec.templateName.empty() &&
+                             !session.FindObject(rec.objectId) &&
                              (rec.inputAuthority == kNoPlayer ||
                               (rec.inputAuthority > 0 &&
                                rec.inputAuthority <= static_cast<PlayerId>(limits::kMaxCapacity)));
@@ -198,24 +202,24 @@ void SessionServer::OnSessionMessage(PeerId peer, Connection& conn, ClientMessag
             } else if constexpr (std::is_same_v<T, DespawnRequest>) {
                 auto it = std::find_if(session.objects.begin(), session.objects.end(),
                                        [&](const SpawnRecord& r) { return r.objectId == m.objectId; });
-                if (it == session.objects.end() || ObjectIdOwner(m.objectId) != sender) {
+                if (it == session.objects.end() || it->owner != sender) {
                     log::Warning(kChannel, "player {}: despawn of object {:#x} refused", sender, m.objectId);
                     return;
                 }
                 session.objects.erase(it);
                 std::erase_if(session.pendingPoses,
-                              [&](const TransformState& s) { return s.objectId == m.objectId; });
+                              [&](const PendingPose& p) { return p.state.objectId == m.objectId; });
                 SendToOthers(session, peer, Channel::Reliable, Despawned{m.objectId});
             } else if constexpr (std::is_same_v<T, TransformUpdate>) {
                 for (const TransformState& state : m.states) {
                     SpawnRecord* rec = session.FindObject(state.objectId);
-                    if (!rec || ObjectIdOwner(state.objectId) != sender) {
+                    if (!rec || rec->owner != sender) {
                         log::Debug(kChannel, "player {}: transform of object {:#x} dropped", sender,
                                    state.objectId);
                         continue;
                     }
                     rec->pose = state.pose.Unpack();
-                    session.pendingPoses.push_back(state);
+                    session.pendingPoses.push_back({state, sender});
                 }
                 // Bounded: poses piling up faster than the interval relays them are relayed at once.
                 if (session.pendingPoses.size() >= 2 * limits::kMaxObjectsPerSession)
@@ -276,16 +280,16 @@ void SessionServer::RemoveFromSession(Connection& conn) {
     PeerId peer = pit->peer;
     session.players.erase(pit);
 
-    // The leaver's objects go for everyone, in spawn order.
+    // The leaver's poses still waiting are not relayed: its objects go or change hands.
+    std::erase_if(session.pendingPoses, [&](const PendingPose& p) { return p.sender == leaving; });
+    // The leaver's own objects go for everyone, in spawn order; the room's objects it held stay.
     std::vector<NetObjectId> gone;
     std::erase_if(session.objects, [&](const SpawnRecord& r) {
-        if (ObjectIdOwner(r.objectId) != leaving)
+        if (r.owner != leaving || r.roomOwned)
             return false;
         gone.push_back(r.objectId);
         return true;
     });
-    std::erase_if(session.pendingPoses,
-                  [&](const TransformState& s) { return ObjectIdOwner(s.objectId) == leaving; });
     for (NetObjectId id : gone)
         SendToOthers(session, peer, Channel::Reliable, Despawned{id});
     SendToOthers(session, peer, Channel::Reliable, PlayerLeft{leaving});
@@ -295,8 +299,22 @@ void SessionServer::RemoveFromSession(Connection& conn) {
         directory_->Remove(session.name); // `session` is gone from here on
         return;
     }
-    if (session.Master() != oldMaster)
-        SendToOthers(session, peer, Channel::Reliable, MasterChanged{session.Master()});
+    const PlayerId master = session.Master();
+    if (master != oldMaster)
+        SendToOthers(session, peer, Channel::Reliable, MasterChanged{master});
+    // In the same step, the room's objects the leaver held go to the master client (the new one
+    // when the leaver was the master), in spawn order; an input authority that was the leaver's
+    // goes with them.
+    for (SpawnRecord& r : session.objects) {
+        if (r.owner != leaving)
+            continue;
+        r.owner = master;
+        if (r.inputAuthority == leaving)
+            r.inputAuthority = master;
+        log::Info(kChannel, "'{}': object {:#x} handed to player {}", session.name, r.objectId, master);
+        SendToOthers(session, peer, Channel::Reliable,
+                     AuthorityChanged{r.objectId, r.owner, r.inputAuthority});
+    }
 }
 
 void SessionServer::Refuse(PeerId peer, const char* reason) {
@@ -354,10 +372,10 @@ void SessionServer::SendPoses(Session& session) {
     TransformRelay& relay = poseScratch_;
     for (const SessionPlayer& player : session.players) {
         relay.states.clear();
-        for (const TransformState& state : session.pendingPoses) {
-            if (ObjectIdOwner(state.objectId) == player.number)
+        for (const PendingPose& pending : session.pendingPoses) {
+            if (pending.sender == player.number)
                 continue; // its own
-            relay.states.push_back(state);
+            relay.states.push_back(pending.state);
             if (relay.states.size() == kMaxPosesPerMessage) {
                 SendTo(player.peer, Channel::Unreliable, relay);
                 relay.states.clear();

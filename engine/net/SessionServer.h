@@ -12,9 +12,14 @@
 //   over and every remaining player hears MasterChanged. A session with no players is removed.
 // - Remote calls are relayed stamped with the sender's number; reliable calls travel on the
 //   ordered channel, so the calls of one sender arrive in the order sent.
-// - Spawn records are kept per session and replayed, in spawn order and with their latest pose,
-//   to a joiner right after Joined. Only an object's owner may despawn it or send its transform;
-//   a leaving player's objects are despawned for everyone.
+// - Spawn records are kept per session and replayed, in spawn order and with their latest pose
+//   and current owner, to a joiner right after Joined. Only an object's current owner may despawn
+//   it or send its transform; a leaving player's own objects are despawned for everyone.
+// - A room's object (SpawnRecord::roomOwned, spawned by the master client only) outlives its
+//   owner: when the owner leaves, the server hands it to the master client (the next one when the
+//   owner was the master) with AuthorityChanged, after PlayerLeft and MasterChanged of the same
+//   step. Its id stays; only the server changes its owner. A joiner's first serial is past the
+//   serials of live objects that carry its number.
 // - Poses are gathered and relayed together every poseInterval: each player gets the others'
 //   poses received since, in messages of up to protocol::kMaxPosesPerMessage.
 // - A message that breaks these rules inside a session is dropped with a log line.

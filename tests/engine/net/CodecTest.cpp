@@ -176,12 +176,15 @@ TEST(Protocol, EveryMessageSurvivesItsEncoding) {
         MasterChanged{2},
         RpcRelay{2, RpcTargetKind::All, 77, 12, {4, 5}},
         Spawned{rec},
+        Spawned{SpawnRecord{MakeObjectId(1, 9), "Prefabs/Bot", pose, 0, {}, 3, true}},
         Despawned{rec.objectId},
         TransformRelay{
             {{rec.objectId, 100, *PackedPose::Pack(pose)},
              {MakeObjectId(3, kMaxObjectSerial), kTickMask,
               *PackedPose::Pack({{-4.5f, 0.25f, 300.0f}, glm::quat(glm::vec3(0.3f, -2.0f, 0.1f))})}}},
         RoundTrip{{{1, 20}, {2, 35}}},
+        AuthorityChanged{MakeObjectId(1, 9), 3, 0},
+        Joined{3, 2, 8, {}, {2, 3}, 41},
     };
     for (const auto& m : server) {
         auto decoded = DecodeServer(EncodeServer(m));
@@ -211,6 +214,12 @@ TEST(Protocol, RejectsMalformedMessages) {
     twice.U32(4);
     EXPECT_FALSE(DecodeClient(twice.Data()));
 
+    auto flagged = EncodeClient(SpawnRequest{SpawnRecord{MakeObjectId(1, 1), "Bot", {}, 0, {}, 1, true}});
+    ASSERT_TRUE(DecodeClient(flagged));
+    flagged.back() = 2; // a spawn record's flags byte: only the room's bit is known
+    EXPECT_FALSE(DecodeClient(flagged)) << "an unknown record flag";
+    EXPECT_FALSE(DecodeClient(EncodeServer(AuthorityChanged{MakeObjectId(1, 1), 2, 0})))
+        << "a hand-over is the server's message";
     EXPECT_FALSE(DecodeClient(Bytes({0xEE}))) << "unknown type";
     EXPECT_FALSE(DecodeClient(EncodeServer(RpcRelay{1, RpcTargetKind::All, 0, 0, {}})))
         << "a server message is no client message";

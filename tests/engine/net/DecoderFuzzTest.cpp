@@ -32,6 +32,8 @@ std::vector<std::vector<std::uint8_t>> Seeds() {
         EncodeServer(Joined{1, 1, 8, props, {1, 2, 3}}),
         EncodeServer(Spawned{rec}),
         EncodeServer(RoundTrip{{{1, 5}}}),
+        EncodeServer(AuthorityChanged{rec.objectId, 2, 2}),
+        EncodeServer(Spawned{SpawnRecord{MakeObjectId(1, 2), "Bot", pose, 0, {}, 1, true}}),
         EncodeServer(RpcRelay{2, RpcTargetKind::Player, 5, 3, args.Bytes()}),
         args.Bytes(),
     };

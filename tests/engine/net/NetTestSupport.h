@@ -84,6 +84,7 @@ struct Recorder : SessionListener {
     std::vector<PlayerId> joined, left, masters;
     std::vector<protocol::SpawnRecord> spawned;
     std::vector<NetObjectId> despawned;
+    std::vector<protocol::SpawnRecord> handed; // objects handed to another owner, as they are now
     int sceneLoads = 0;
     std::vector<ShutdownReason> shutdowns;
     std::vector<std::string> sequence;
@@ -112,6 +113,10 @@ struct Recorder : SessionListener {
     void OnObjectDespawned(SessionRunner&, NetObjectId id) override {
         despawned.push_back(id);
         sequence.push_back("despawned " + std::to_string(id));
+    }
+    void OnObjectAuthorityChanged(SessionRunner&, const protocol::SpawnRecord& r) override {
+        handed.push_back(r);
+        sequence.push_back("authority " + std::to_string(r.objectId) + " to " + std::to_string(r.owner));
     }
 };
 

@@ -33,6 +33,9 @@ struct Probe : NetworkBehaviour {
     }
     void Spawned() override { events.push_back(HasStateAuthority() ? "spawned owner" : "spawned proxy"); }
     void Despawned() override { events.push_back("despawned"); }
+    void StateAuthorityChanged() override {
+        events.push_back(HasStateAuthority() ? "authority here" : "authority elsewhere");
+    }
 };
 QUARRION_REGISTER_COMPONENT(Probe)
 
@@ -359,4 +362,60 @@ TEST_F(NetworkRunnerTest, TheRoomsOwnObjectsAreSharedByEveryPeerAndOutliveTheMas
     const PlayerId cPlayer = c->LocalPlayer();
     EXPECT_EQ(heard(roomB)[1], "RoomSceneManager 1 from " + std::to_string(cPlayer) + ": from C");
     EXPECT_EQ(heard(roomC), std::vector<std::string>{"RoomSceneManager 1 from 2: welcome"});
+}
+
+TEST_F(NetworkRunnerTest, ARoomsObjectIsHandedToTheNewMasterWithItsBehaviours) {
+    auto c = MakeRunner("RunnerC");
+    const glm::quat none(1, 0, 0, 0);
+    const SpawnOptions roomOwned{true};
+    EXPECT_FALSE(b->Spawn("Prefabs/Ball", {}, none, kNoPlayer, {}, roomOwned))
+        << "only the master spawns one";
+    EXPECT_EQ(engine::FindObjectsOfType<Probe>(true).size(), 0u) << "and nothing was built for it";
+    auto bot = a->Spawn("Prefabs/Ball", {1, 0, 0}, none, kNoPlayer, {}, roomOwned);
+    auto ball = a->Spawn("Prefabs/Ball", {2, 0, 0}, none, a->LocalPlayer());
+    ASSERT_TRUE(bot && ball);
+    const NetObjectId botId = bot->GetComponent<NetworkObject>()->NetworkId();
+    const NetObjectId ballId = ball->GetComponent<NetworkObject>()->NetworkId();
+    EXPECT_TRUE(bot->GetComponent<NetworkObject>()->IsRoomOwned());
+    EXPECT_FALSE(ball->GetComponent<NetworkObject>()->IsRoomOwned());
+    ASSERT_TRUE(RunUntil([&] { return b->FindObject(ballId) && c->FindObject(botId); }));
+    NetworkObject& onB = *b->FindObject(botId);
+    NetworkObject& onC = *c->FindObject(botId);
+    auto ballOnB = b->FindObject(ballId)->GetGameObject().GetHandle();
+    EXPECT_TRUE(onB.IsRoomOwned());
+    EXPECT_EQ(onB.StateAuthority(), a->LocalPlayer());
+
+    engine::Destroy(a->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return onB.HasStateAuthority() && onC.StateAuthority() == b->LocalPlayer(); }));
+    ASSERT_TRUE(RunUntil([&] { return !ballOnB; })) << "an ordinary object still goes with its owner";
+    EXPECT_TRUE(b->IsMasterClient());
+    EXPECT_EQ(onB.NetworkId(), botId);
+    EXPECT_EQ(onB.GetGameObject().GetComponent<Probe>()->events,
+              (std::vector<std::string>{"spawned proxy", "authority here"}));
+    EXPECT_EQ(onC.GetGameObject().GetComponent<Probe>()->events,
+              (std::vector<std::string>{"spawned proxy", "authority elsewhere"}));
+
+    // B's copy is the one that moves now: its transform reaches C, and nothing moves it back.
+    onB.GetTransform().SetPosition({7, 0, 0});
+    ASSERT_TRUE(
+        RunUntil([&] { return glm::distance(onC.GetTransform().Position(), glm::vec3(7, 0, 0)) < 1e-3f; }));
+    EXPECT_EQ(onB.GetTransform().Position(), glm::vec3(7, 0, 0));
+
+    // Calls only the owner may send: each receiver tells the new owner's from another's.
+    std::vector<std::pair<PlayerId, bool>> heardOnB, heardOnC;
+    onB.SetRpcHandler(
+        9, [&](const IncomingRpc& rpc) { heardOnB.emplace_back(rpc.sender, onB.FromStateAuthority(rpc)); });
+    onC.SetRpcHandler(
+        9, [&](const IncomingRpc& rpc) { heardOnC.emplace_back(rpc.sender, onC.FromStateAuthority(rpc)); });
+    EXPECT_EQ(onB.SendRpc(9, {}), RpcResult::Sent);
+    EXPECT_EQ(onC.SendRpc(9, {}), RpcResult::Sent);
+    ASSERT_TRUE(RunUntil([&] { return !heardOnB.empty() && !heardOnC.empty(); }));
+    EXPECT_EQ(heardOnC, (std::vector<std::pair<PlayerId, bool>>{{b->LocalPlayer(), true}}));
+    EXPECT_EQ(heardOnB, (std::vector<std::pair<PlayerId, bool>>{{c->LocalPlayer(), false}}));
+
+    EXPECT_FALSE(c->Despawn(onC));
+    auto copyOnC = onC.GetGameObject().GetHandle();
+    EXPECT_TRUE(b->Despawn(onB)) << "the new owner may despawn it";
+    EXPECT_TRUE(RunUntil([&] { return !copyOnC; }));
 }
