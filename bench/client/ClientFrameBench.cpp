@@ -6,7 +6,7 @@
 // every run plays the same fight whatever the speed.
 //
 //   client_frame_bench [--frames N] [--warmup N] [--width W] [--height H] [--view yard|overview]
-//                      [--screenshot FILE] [--no-atmosphere]
+//                      [--screenshot FILE] [--no-atmosphere] [--no-interface] [--ui-commands]
 //
 // Printed: frames per second over the measured frames (the whole frame: input, game, physics,
 // drawing and the swap), the frame time's median and 95th percentile, the CPU time of a frame over
@@ -37,6 +37,7 @@
 #include "game/characters/PlayerCharacterEntity.h"
 #include "game/hud/PlayerUI.h"
 #include "game/persistence/PlayerPrefs.h"
+#include "game/session/ArenaHolder.h"
 #include "game/session/ArenaSceneBuilder.h"
 #include "game/weapons/CombatQueries.h"
 #include "game/weapons/ProjectileEntity.h"
@@ -48,6 +49,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <random>
@@ -71,6 +73,8 @@ struct Options {
     std::string view = "yard";
     std::string screenshot;
     bool atmosphere = true;
+    bool uiCommands = false;
+    bool interface = true;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -102,12 +106,19 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--no-atmosphere") {
             o.atmosphere = false;
             continue;
+        } else if (a == "--no-interface") {
+            o.interface = false;
+            continue;
+        } else if (a == "--ui-commands") {
+            o.uiCommands = true;
+            continue;
         } else
             ok = false;
         if (!ok) {
             std::fprintf(stderr,
                          "usage: client_frame_bench [--frames N] [--warmup N] [--width W] [--height H] "
-                         "[--view yard|overview] [--screenshot FILE] [--no-atmosphere]\n");
+                         "[--view yard|overview] [--screenshot FILE] [--no-atmosphere] [--no-interface] "
+                         "[--ui-commands]\n");
             return false;
         }
         ++i;
@@ -253,6 +264,8 @@ public:
         engine_.Scenes().RegisterScene("ClientBench", [this](engine::Scene&) { Build(); });
         engine_.Scenes().LoadScene(0);
         driver_->RunFrames(1);
+        FillInterface();
+        driver_->RunFrames(1);
     }
     ~ClientRoom() {
         engine_.Scenes().UnloadAll();
@@ -264,6 +277,7 @@ public:
     bool Ready() const { return ready_ && error_.empty(); }
     const std::string& Error() const { return error_; }
     engine::RenderSubsystem& Render() { return *render_; }
+    const engine::UiBatch& Interface() const { return ui_->LastBatch(); }
     const DrawClock& Drawing() const { return *drawEnd_; }
 
     // One frame; its wall time.
@@ -283,7 +297,10 @@ private:
         auto loaded = game::ArenaSceneBuilder::Load("Quarry", error_);
         if (!loaded)
             return;
-        game::ArenaSceneBuilder::Build(*loaded);
+        const auto arena = std::make_shared<const game::LoadedArena>(std::move(*loaded));
+        // Kept with the scene as the match scene keeps it: the mini-map draws itself from its blocks.
+        if (auto root = game::ArenaSceneBuilder::Build(*arena); engine::GameObject* r = root.Get())
+            r->AddComponent<game::ArenaHolder>().arena = arena;
         game::CombatQueries::ConfigureLayers();
         // The arena's sky and air, as the match scene sets them.
         if (options_.atmosphere)
@@ -294,8 +311,8 @@ private:
         auto& cam = camera->AddComponent<engine::Camera>();
         cam.fieldOfView = 60.0f;
         if (options_.view == "overview") {
-            camera->GetTransform().SetPosition(loaded->arena.overviewCamera.position);
-            camera->GetTransform().LookAt(loaded->arena.overviewCamera.target);
+            camera->GetTransform().SetPosition(arena->arena.overviewCamera.position);
+            camera->GetTransform().LookAt(arena->arena.overviewCamera.target);
         } else {
             camera->GetTransform().SetPosition({24.0f, 3.0f + game::CharacterFactory::kEyeHeight, 2.5f});
             camera->GetTransform().LookAt({24.0f, 3.2f, 40.0f});
@@ -325,8 +342,21 @@ private:
         auto driver = engine::CreateGameObject("FightDriver");
         driver->AddComponent<FightDriver>().fighters = &fighters_;
 
+        if (!options_.interface) {
+            ready_ = true;
+            return;
+        }
         auto hud = engine::CreateGameObject("Hud");
         hud_ = &hud->AddComponent<game::PlayerUI>();
+        ready_ = true;
+    }
+
+    // Once the interface has built itself (in its first frame), as the room fills it: the play view,
+    // the clock, messages, and the first fighter as the player at this screen (its weapon bar, the
+    // mini-map following it).
+    void FillInterface() {
+        if (hud_ == nullptr || !ready_)
+            return;
         hud_->ShowGameView();
         hud_->UpdateTimer(300);
         hud_->ShowCommonMessage("Guest-805 joined the match");
@@ -336,12 +366,16 @@ private:
                                  "<color=red>Mo</color> [Bazooka] <color=#3080FF>Lu</color>"})
             hud_->ShowBattleMessage(kill);
         hud_->ShowPrivateMessage("+25 EXP");
-        if (game::PlayerCharacterEntity* first = fighters_.front().character.Get())
-            for (const auto& weapon : first->_weaponEntityList)
-                if (game::WeaponEntity* w = weapon.Get())
-                    hud_->AddWeaponEntry(*w);
-        hud_->SelectWeaponEntry(2);
-        ready_ = true;
+        game::PlayerCharacterEntity* first = fighters_.front().character.Get();
+        if (first == nullptr)
+            return;
+        hud_->Init(*first);
+        hud_->ClearWeaponBar();
+        for (const auto& weapon : first->_weaponEntityList)
+            if (game::WeaponEntity* w = weapon.Get())
+                hud_->AddWeaponEntry(*w);
+        hud_->SelectWeaponEntry(first->weaponIndex);
+        hud_->UpdateGrenadeAmmo(first->isHaveGrenade ? 1 : 0);
     }
 
     Options options_;
@@ -384,6 +418,7 @@ int main(int argc, char** argv) {
     frameMs.reserve(static_cast<std::size_t>(options.frames));
     drawMs.reserve(static_cast<std::size_t>(options.frames));
     double drawCalls = 0, triangles = 0, drawn = 0, culled = 0, particles = 0, uiCalls = 0, allocs = 0;
+    int allocatingFrames = 0;
     const auto start = Clock::now();
     const double cpuStart = ProcessCpuSeconds();
     for (int i = 0; i < options.frames; ++i) {
@@ -397,6 +432,7 @@ int main(int argc, char** argv) {
         particles += static_cast<double>(s.particlesDrawn);
         uiCalls += static_cast<double>(s.uiDrawCalls);
         allocs += static_cast<double>(room.Drawing().LastAllocations());
+        allocatingFrames += room.Drawing().LastAllocations() > 0 ? 1 : 0;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
@@ -426,8 +462,40 @@ int main(int argc, char** argv) {
     std::printf("  triangles        %8.0f\n", triangles / n);
     std::printf("  renderers        %8.1f drawn, %.1f culled\n", drawn / n, culled / n);
     std::printf("  particles        %8.0f\n", particles / n);
-    std::printf("  allocations      %8.1f a frame while drawing\n", allocs / n);
+    std::printf("  allocations      %8.1f a frame while drawing, in %d of the %d frames\n", allocs / n,
+                allocatingFrames, options.frames);
     std::printf("  resident memory  %8.1f MB, peak %.1f MB   (goal: at most 250)\n", rss, peak);
+
+    if (options.uiCommands) {
+        // Why the interface takes the draw calls it takes: the last frame's commands in order.
+        const engine::UiBatch& batch = room.Interface();
+        std::printf("interface commands (%zu):\n", batch.commands.size());
+        for (const engine::UiDrawCommand& c : batch.commands) {
+            const std::string name = c.texture == nullptr ? "(none)" : c.texture->name;
+            // What it covers: the box round its vertices, and the largest share of the screen that
+            // one of its triangles' boxes takes (what the rasterizer fills).
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            float largest = 0.0f;
+            for (std::uint32_t t = c.firstIndex; t + 3 <= c.firstIndex + c.indexCount; t += 3) {
+                glm::vec2 tlo(1e9f), thi(-1e9f);
+                for (std::uint32_t k = 0; k < 3; ++k) {
+                    const glm::vec2 p = batch.vertices[batch.indices[t + k]].position;
+                    tlo = glm::min(tlo, p);
+                    thi = glm::max(thi, p);
+                }
+                lo = glm::min(lo, tlo);
+                hi = glm::max(hi, thi);
+                largest = std::max(largest, (thi.x - tlo.x) * (thi.y - tlo.y));
+            }
+            std::printf("  %-28s %6u indices  over %.0f,%.0f-%.0f,%.0f  largest %.1f%%", name.c_str(),
+                        c.indexCount, static_cast<double>(lo.x), static_cast<double>(lo.y),
+                        static_cast<double>(hi.x), static_cast<double>(hi.y),
+                        100.0 * static_cast<double>(largest) / (options.width * options.height));
+            if (c.clip)
+                std::printf("  clip %d,%d %dx%d", c.clipRect.x, c.clipRect.y, c.clipRect.z, c.clipRect.w);
+            std::printf("\n");
+        }
+    }
 
     if (!options.screenshot.empty()) {
         room.Render().RequestScreenshot(options.screenshot, 1);

@@ -64,14 +64,18 @@ template <class F> void Engine::ForEachComponent(F&& f) {
     }
 }
 
-namespace {
-template <class F> void ForEachSubsystem(std::vector<Subsystem*>& list, F&& f) {
-    const std::vector<Subsystem*> snapshot = list;
+// The subsystems registered when the phase starts, in order; one removed during the phase is passed
+// over from then on, one added waits for the next phase. The snapshot lives in a kept buffer, so a
+// steady frame copies without allocating (a phase run from inside another takes a buffer of its own).
+template <class F> void Engine::ForEachSubsystem(F&& f) {
+    std::vector<Subsystem*> snapshot = std::move(subsystemSnapshot_);
+    snapshot.assign(subsystems_.begin(), subsystems_.end());
     for (Subsystem* s : snapshot)
-        if (std::find(list.begin(), list.end(), s) != list.end())
+        if (std::find(subsystems_.begin(), subsystems_.end(), s) != subsystems_.end())
             f(*s);
+    snapshot.clear();
+    subsystemSnapshot_ = std::move(snapshot);
 }
-} // namespace
 
 void Engine::RunStarts() {
     ForEachComponent([](Component& c) {
@@ -106,7 +110,7 @@ void Engine::Frame(double deltaSeconds) {
     }
     ++frameDepth_;
     time_.BeginFrame(deltaSeconds);
-    ForEachSubsystem(subsystems_, [](Subsystem& s) { s.OnFrameBegin(); });
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameBegin(); });
     RunPosted();
     RunStarts();
     while (time_.NextFixedStepDue()) {
@@ -117,7 +121,7 @@ void Engine::Frame(double deltaSeconds) {
         });
         routines_.ResumeFixedStep();
         const float dt = time_.FixedDeltaTime();
-        ForEachSubsystem(subsystems_, [dt](Subsystem& s) { s.OnFixedStep(dt); });
+        ForEachSubsystem([dt](Subsystem& s) { s.OnFixedStep(dt); });
         time_.EndFixedStep();
     }
     RunStarts();
@@ -130,9 +134,9 @@ void Engine::Frame(double deltaSeconds) {
         if (c.started_)
             c.LateUpdate();
     });
-    ForEachSubsystem(subsystems_, [](Subsystem& s) { s.OnRender(); });
+    ForEachSubsystem([](Subsystem& s) { s.OnRender(); });
     routines_.ResumeEndOfFrame();
-    ForEachSubsystem(subsystems_, [](Subsystem& s) { s.OnFrameEnd(); });
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameEnd(); });
     ProcessDestruction();
     scenes_.ProcessPending();
     ProcessDestruction();

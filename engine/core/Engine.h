@@ -75,6 +75,7 @@ private:
 
     void RegisterComponent(Component& component);
     template <class F> void ForEachComponent(F&& f);
+    template <class F> void ForEachSubsystem(F&& f);
     void RunStarts();
     void RunPosted();
     void ProcessDestruction();
@@ -87,7 +88,8 @@ private:
     Routines routines_{time_};
     SceneManager scenes_{*this};
     std::vector<Subsystem*> subsystems_;
-    std::vector<ObjectId> components_; // every component, in the order added
+    std::vector<Subsystem*> subsystemSnapshot_; // ForEachSubsystem's kept buffer
+    std::vector<ObjectId> components_;          // every component, in the order added
     std::vector<ObjectId> destroyObjects_;
     std::vector<ObjectId> destroyComponents_;
     std::mutex postedMutex_;

@@ -57,12 +57,24 @@ bool Canvas::IsRoot() const {
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
     std::vector<Canvas*> roots;
+    RootsInDrawOrder(roots);
+    return roots;
+}
+
+void Canvas::RootsInDrawOrder(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Registry())
         if (c->IsActiveAndEnabled() && c->IsRoot())
             roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+    // Insertion sort: stable (equal orders keep creation order), and unlike std::stable_sort it
+    // needs no scratch memory; there are only ever a handful of root canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && roots[j - 1]->sortingOrder > c->sortingOrder; --j)
+            roots[j] = roots[j - 1];
+        roots[j] = c;
+    }
 }
 
 void Canvas::DeclareFields(FieldVisitor& v) {

@@ -41,6 +41,8 @@ public:
     static const std::vector<Canvas*>& All();
     // Root canvases that are active and enabled, lowest sorting order first (drawing order).
     static std::vector<Canvas*> RootsInDrawOrder();
+    // The same into a kept list (cleared first), so a frame need not allocate.
+    static void RootsInDrawOrder(std::vector<Canvas*>& roots);
 
     void DeclareFields(FieldVisitor& v) override;
     std::string_view TypeName() const override { return "Canvas"; }

@@ -48,7 +48,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(glm::vec2 ownSize, std::span<const
     const glm::vec2 start{static_cast<float>(padding.left), static_cast<float>(padding.top)};
     const glm::vec2 align = AlignmentFraction();
 
-    std::vector<float> mainSizes(children.size());
+    std::vector<float>& mainSizes = mainSizes_;
+    mainSizes.assign(children.size(), 0.0f);
     float used = spacing * static_cast<float>(children.size() - 1);
     float flexTotal = 0.0f;
     for (std::size_t i = 0; i < children.size(); ++i) {

@@ -7,6 +7,8 @@
 
 #include "engine/ui/LayoutGroup.h"
 
+#include <vector>
+
 namespace engine {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -28,6 +30,7 @@ protected:
 private:
     glm::vec2 Total(std::span<const Child> children, bool preferred) const;
     bool vertical_;
+    mutable std::vector<float> mainSizes_; // Arrange's scratch, kept so a frame does not allocate
 };
 
 } // namespace engine

@@ -83,10 +83,14 @@ void UiFramePass::Run(glm::vec2 screenSize, UiBatch* batch) {
     screenSize_ = screenSize;
     if (batch != nullptr)
         batch->Clear();
-    const std::vector<Canvas*> roots = Canvas::RootsInDrawOrder();
-    canvases_.resize(roots.size());
-    for (std::size_t i = 0; i < roots.size(); ++i) {
-        Canvas& canvas = *roots[i];
+    // One builder for every canvas, so that the first shapes of a canvas can join the commands
+    // of the ones below.
+    if (batch != nullptr)
+        builder_.Begin(*batch);
+    Canvas::RootsInDrawOrder(roots_);
+    canvases_.resize(roots_.size());
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        Canvas& canvas = *roots_[i];
         CanvasFrame& frame = canvases_[i];
         frame.canvas = canvas.GetHandleAs<Canvas>();
         frame.sortingOrder = canvas.sortingOrder;
@@ -96,19 +100,18 @@ void UiFramePass::Run(glm::vec2 screenSize, UiBatch* batch) {
         ComputeRects(frame, canvas);
         MeasureBottomUp(frame);
         ArrangeTopDown(frame, canvas);
-        Draw(frame, canvas, batch);
+        Draw(frame, canvas, batch != nullptr ? &builder_ : nullptr);
     }
 }
 
 void UiFramePass::Collect(CanvasFrame& frame, Canvas& canvas) {
     frame.nodes.clear();
     // Depth first, parents before children, siblings in order.
-    struct Pending {
-        GameObject* object;
-        int parent;
-    };
-    std::vector<Pending> stack{{&canvas.GetGameObject(), -1}};
-    std::vector<int> lastChild;
+    std::vector<Pending>& stack = pending_;
+    std::vector<int>& lastChild = lastChild_;
+    stack.clear();
+    lastChild.clear();
+    stack.push_back({&canvas.GetGameObject(), -1});
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
@@ -192,7 +195,7 @@ void UiFramePass::ComputeRects(CanvasFrame& frame, const Canvas& canvas) {
 }
 
 void UiFramePass::MeasureBottomUp(CanvasFrame& frame) {
-    std::vector<LayoutGroup::Child> children;
+    std::vector<LayoutGroup::Child>& children = children_;
     for (std::size_t i = frame.nodes.size(); i-- > 0;) {
         Node& node = frame.nodes[i];
         const glm::vec2 current = node.computed.rect.size;
@@ -248,7 +251,7 @@ void UiFramePass::MeasureBottomUp(CanvasFrame& frame) {
 }
 
 void UiFramePass::ArrangeTopDown(CanvasFrame& frame, const Canvas& canvas) {
-    std::vector<LayoutGroup::Child> children;
+    std::vector<LayoutGroup::Child>& children = children_;
     for (std::size_t i = 0; i < frame.nodes.size(); ++i) {
         Node& node = frame.nodes[i];
         const RectTransform::Computed parent = ParentComputed(frame, node, canvas);
@@ -268,13 +271,10 @@ void UiFramePass::ArrangeTopDown(CanvasFrame& frame, const Canvas& canvas) {
     }
 }
 
-void UiFramePass::Draw(CanvasFrame& frame, const Canvas& canvas, UiBatch* batch) {
+void UiFramePass::Draw(CanvasFrame& frame, const Canvas& canvas, UiBatchBuilder* builder) {
     frame.targets.clear();
     const float scale = canvas.ScaleFactor();
     const float height = screenSize_.y;
-    std::optional<UiBatchBuilder> builder;
-    if (batch != nullptr)
-        builder.emplace(*batch);
     for (Node& node : frame.nodes) {
         const UiRect screen = ToScreen(node.computed, scale, height);
         node.clip = node.parent >= 0 ? frame.nodes[static_cast<std::size_t>(node.parent)].clip : std::nullopt;

@@ -7,7 +7,9 @@
 #include "engine/core/Handle.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatchBuilder.h"
 #include "engine/ui/UiRect.h"
 
 #include <optional>
@@ -20,7 +22,6 @@ class ContentSizeFitter;
 class GameObject;
 class Graphic;
 class LayoutElement;
-class LayoutGroup;
 
 class UiFramePass {
 public:
@@ -77,11 +78,22 @@ private:
     void ComputeRects(CanvasFrame& frame, const Canvas& canvas);
     void MeasureBottomUp(CanvasFrame& frame);
     void ArrangeTopDown(CanvasFrame& frame, const Canvas& canvas);
-    void Draw(CanvasFrame& frame, const Canvas& canvas, UiBatch* batch);
+    void Draw(CanvasFrame& frame, const Canvas& canvas, UiBatchBuilder* builder);
     RectTransform::Computed ParentComputed(const CanvasFrame& frame, const Node& node,
                                            const Canvas& canvas) const;
 
+    struct Pending {
+        GameObject* object;
+        int parent;
+    };
+
     std::vector<CanvasFrame> canvases_;
+    // Kept between frames so that a steady frame allocates nothing.
+    std::vector<Canvas*> roots_;
+    std::vector<Pending> pending_;
+    std::vector<int> lastChild_;
+    std::vector<LayoutGroup::Child> children_;
+    UiBatchBuilder builder_;
     glm::vec2 screenSize_{1.0f};
 };
 

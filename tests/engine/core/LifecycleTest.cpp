@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using coretest::Recorder;
@@ -200,6 +204,49 @@ TEST_F(Lifecycle, SubsystemsSitAtTheirPlacesInTheFrame) {
     engine.RemoveSubsystem(probe);
     engine.Frame(0.005);
     EXPECT_THAT(Take(), ElementsAre("A:Update", "A:LateUpdate"));
+}
+
+// Adds or removes another subsystem when it renders: the phase runs those there when it began,
+// less any removed meanwhile.
+struct ChangingProbe : Subsystem {
+    Engine& engine;
+    std::vector<std::string>& out;
+    std::string name;
+    Subsystem* add = nullptr;
+    Subsystem* remove = nullptr;
+    ChangingProbe(Engine& e, std::vector<std::string>& o, std::string n)
+        : engine(e), out(o), name(std::move(n)) {}
+    void OnRender() override {
+        out.push_back(name);
+        if (add != nullptr)
+            engine.AddSubsystem(*std::exchange(add, nullptr));
+        if (remove != nullptr)
+            engine.RemoveSubsystem(*std::exchange(remove, nullptr));
+    }
+};
+
+TEST_F(Lifecycle, SubsystemsChangedDuringAPhase) {
+    std::vector<std::string>& events = coretest::Events();
+    auto first = std::make_unique<ChangingProbe>(engine, events, "first");
+    auto second = std::make_unique<ChangingProbe>(engine, events, "second");
+    auto third = std::make_unique<ChangingProbe>(engine, events, "third");
+    auto late = std::make_unique<ChangingProbe>(engine, events, "late");
+    for (ChangingProbe* p : {first.get(), second.get(), third.get()})
+        engine.AddSubsystem(*p);
+    first->remove = second.get();
+    first->add = late.get();
+    Take();
+    engine.Frame(0.005);
+    EXPECT_THAT(Take(), ElementsAre("first", "third")) << "the removed one is skipped, the added one waits";
+    engine.Frame(0.005);
+    EXPECT_THAT(Take(), ElementsAre("first", "third", "late"));
+    // One taken out before the frame, and a later one removed by an earlier: neither runs.
+    third->remove = late.get();
+    engine.RemoveSubsystem(*first);
+    engine.Frame(0.005);
+    EXPECT_THAT(Take(), ElementsAre("third"));
+    for (ChangingProbe* p : {third.get(), late.get()})
+        engine.RemoveSubsystem(*p);
 }
 
 TEST_F(Lifecycle, ContactsReachEveryComponentOfAnActiveObject) {

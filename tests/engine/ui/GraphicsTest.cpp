@@ -227,16 +227,55 @@ TEST(RectMask2D, ClipsDrawingToItsRectangle) {
         UiTestScene::MakeRect(canvas, "Viewport", {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 200});
     viewport.GetGameObject().AddComponent<RectMask2D>();
     UiTestScene::MakePanel(viewport.GetGameObject(), "Inside", {0, 0}, {100, 100});
+    UiTestScene::MakePanel(viewport.GetGameObject(), "Edge", {80, 0}, {100, 100});
     UiTestScene::MakePanel(viewport.GetGameObject(), "Outside", {0, 400}, {100, 100});
     UiTestScene::MakePanel(canvas, "Free", {400, 0}, {100, 100});
     scene.driver.RunFrames(1);
     const UiBatch& batch = scene.ui->LastBatch();
-    ASSERT_EQ(batch.commands.size(), 2u) << "the clipped panel and the free one; the hidden one is culled";
+    // The panel wholly inside needs no clip, so it shares the command that the one across the
+    // edge clips; the free one is outside that clip and draws on its own; the hidden one is culled.
+    ASSERT_EQ(batch.commands.size(), 2u);
     EXPECT_TRUE(batch.commands[0].clip);
     EXPECT_EQ(batch.commands[0].clipRect, glm::ivec4(540, 260, 200, 200));
+    EXPECT_EQ(batch.commands[0].indexCount, 12u);
     EXPECT_FALSE(batch.commands[1].clip);
     EXPECT_EQ(scene.render->LastFrameStats().uiDrawCalls, 2u);
-    EXPECT_EQ(scene.render->LastFrameStats().uiTriangles, 4u);
+    EXPECT_EQ(scene.render->LastFrameStats().uiTriangles, 6u);
+}
+
+TEST(UiBatchBuilder, ShapesJoinEarlierCommandsOnlyPastWhatTheyDoNotOverlap) {
+    UiBatch batch;
+    UiBatchBuilder b(batch);
+    const auto panel = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    const auto glyphs = Texture::FromPixels(1, 1, {255, 0, 0, 255});
+    const glm::vec2 uv0{0, 0}, uv1{1, 1};
+    b.AddRect(panel, {0, 0}, {100, 20}, uv0, uv1, glm::vec4(1));  // a row's panel ...
+    b.AddRect(glyphs, {5, 5}, {50, 15}, uv0, uv1, glm::vec4(1));  // ... its text
+    b.AddRect(panel, {0, 30}, {100, 50}, uv0, uv1, glm::vec4(1)); // the next row's panel: under no text
+    b.AddRect(glyphs, {5, 35}, {50, 45}, uv0, uv1, glm::vec4(1));
+    ASSERT_EQ(batch.commands.size(), 2u) << "two rows of panel and text take a command per texture";
+    EXPECT_EQ(batch.commands[0].texture, panel);
+    EXPECT_EQ(batch.commands[0].indexCount, 12u);
+    EXPECT_EQ(batch.commands[1].firstIndex, 12u);
+    EXPECT_EQ(batch.commands[1].indexCount, 12u);
+    // The indices stay whole per command: the second panel's quad follows the first's.
+    EXPECT_EQ(batch.indices[6], 8u);
+    EXPECT_EQ(batch.indices[12], 4u);
+
+    b.AddRect(panel, {40, 10}, {60, 40}, uv0, uv1, glm::vec4(1));  // over both texts: drawn after them
+    b.AddRect(glyphs, {45, 20}, {55, 30}, uv0, uv1, glm::vec4(1)); // over that panel: after it
+    b.SetClip(UiRect{{0, 0}, {200, 200}});
+    b.AddRect(glyphs, {150, 150}, {160, 160}, uv0, uv1, glm::vec4(1)); // inside its clip: none needed
+    b.AddRect(glyphs, {190, 0}, {210, 10}, uv0, uv1, glm::vec4(1));    // across it
+    ASSERT_EQ(batch.commands.size(), 4u);
+    EXPECT_EQ(batch.commands[1].indexCount, 12u);
+    EXPECT_EQ(batch.commands[2].texture, panel);
+    EXPECT_EQ(batch.commands[2].firstIndex, 24u);
+    EXPECT_EQ(batch.commands[3].texture, glyphs);
+    EXPECT_TRUE(batch.commands[3].clip) << "the command takes the clip on once a shape needs it";
+    EXPECT_EQ(batch.commands[3].clipRect, glm::ivec4(0, 0, 200, 200));
+    EXPECT_EQ(batch.commands[3].indexCount, 18u);
+    EXPECT_EQ(batch.indices.size(), 48u);
 }
 
 TEST(UiBatchBuilder, MergesShapesThatShareTextureAndClip) {
