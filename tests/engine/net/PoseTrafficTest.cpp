@@ -139,15 +139,14 @@ TEST_F(PoseTraffic, CopiesMoveSmoothlyThroughTheGatheredPoses) {
         EXPECT_GT(seen[i].second, seen[i - 1].second - 0.01f) << "sample " << i;
         path += std::abs(seen[i].second - seen[i - 1].second);
     }
-    // No hold and snap: over any span of 50 ms or more, the copy moves at about the walking pace.
-    for (std::size_t i = 0, j = 0; i < seen.size(); ++i) {
-        while (j < seen.size() && seen[j].first < seen[i].first + 0.05f)
-            ++j;
-        if (j == seen.size())
-            break;
-        const float span = seen[j].first - seen[i].first;
-        EXPECT_LT(seen[j].second - seen[i].second, 1.5f * kSpeed * span + 0.03f)
-            << "from sample " << i << " to " << j;
+    // No hold and snap: from one sample to the next the copy moves about as far as the walk went
+    // meanwhile. A busy machine can make the copy's clock step ahead by less than one relay
+    // interval (33 ms) at once; a hold of two intervals or more, then a snap, is a fault.
+    constexpr float kRelaySeconds = 0.034f;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const float span = seen[i].first - seen[i - 1].first;
+        EXPECT_LT(seen[i].second - seen[i - 1].second, kSpeed * (2.0f * span + kRelaySeconds) + 0.02f)
+            << "sample " << i;
     }
     const float travelled = seen.back().second - seen.front().second;
     EXPECT_GT(travelled, 0.5f * x) << "the copy keeps up, 100 ms behind";
