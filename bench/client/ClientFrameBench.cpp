@@ -15,7 +15,7 @@
 // renderers drawn and culled, particles, allocations while drawing a frame, and the resident memory
 // of the process at the end and at its peak. Goals: at least 60 frames a second, at most 250 MB.
 
-#include "bench/client/FrameAllocations.h"
+#include "bench/combat/AllocationCounter.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -157,11 +157,11 @@ public:
     void OnRender() override {
         if (!end_) {
             at_ = Clock::now();
-            allocs_ = FrameAllocations::Count();
+            allocs_ = AllocationCounter::Count();
             return;
         }
         last_ = Clock::now() - start_->at_;
-        lastAllocs_ = FrameAllocations::Count() - start_->allocs_;
+        lastAllocs_ = AllocationCounter::Count() - start_->allocs_;
     }
     Clock::duration Last() const { return last_; }
     std::uint64_t LastAllocations() const { return lastAllocs_; }

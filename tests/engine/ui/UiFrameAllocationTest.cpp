@@ -7,7 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "tests/engine/ui/AllocationCounter.h"
+#include "tests/engine/render/AllocationCounter.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 #include <gtest/gtest.h>
